@@ -1,0 +1,16 @@
+#include "sheet/cell_types.h"
+
+namespace zel {
+
+std::string column_letters(int col) {
+    std::string s;
+    if (col >= 26) s += static_cast<char>('A' + col / 26 - 1);
+    s += static_cast<char>('A' + col % 26);
+    return s;
+}
+
+std::string address_text(CellAddr a) {
+    return column_letters(a.col) + std::to_string(a.row + 1);
+}
+
+}  // namespace zel
