@@ -63,6 +63,10 @@ public:
     virtual std::uint16_t peek(int mode) = 0;  // raw code or kRawNone
     virtual LockStates locks() = 0;
     virtual void shutdown() = 0;
+    // A scripted keyboard types each key when it is asked for: it keeps its
+    // keys when the program discards typed-ahead keys, and waiting on it
+    // never polls.
+    virtual bool is_scripted() const { return false; }
 };
 
 class PrinterDriver {
