@@ -126,8 +126,10 @@ Disk::Disk(const Environment& env) {
         if (mapping && !mapping->empty()) drive(letter).root = canonical_root(*mapping, cwd);
     }
 
+    // Every other drive starts at its root.
     std::size_t longest = 0;
     bool found = false;
+    std::string_view below_current;
     for (char letter = kFirstDrive; letter <= kLastDrive; ++letter) {
         const std::string& root = drive(letter).root;
         std::string_view below;
@@ -136,9 +138,10 @@ Disk::Disk(const Environment& env) {
         found = true;
         longest = root.size();
         current_ = letter;
-        drive(letter).path = split_path(below, "/");
+        below_current = below;
     }
-    if (!found) current_ = 'C';
+    if (found) drive(current_).path = split_path(below_current, "/");
+    else current_ = 'C';
     record_launch_directory();
 }
 
