@@ -234,20 +234,32 @@ std::uint32_t Disk::disk_free_bytes() const {
     return static_cast<std::uint32_t>(blocks * unit);
 }
 
+void Disk::go_to(const Place& place) {
+    const std::string& root = reachable_root(place.drive);
+    const std::string host = join_below(root, place.path);
+    if (chdir(host.c_str()) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES) raise_error(Error::DirectoryDoesNotExist);
+        critical_error(errno, false);
+    }
+    drive(place.drive).path = place.path;
+    current_ = place.drive;
+}
+
 void Disk::record_launch_directory() {
     launch_text_ = current_directory_text();
     launch_host_ = current_host_directory();
-    launch_drive_ = current_;
-    launch_path_ = drive(current_).path;
+    launch_ = place();
 }
 
+// Back to the very directory the process was in, which may lie outside
+// every drive when C: is mapped elsewhere.
 void Disk::return_to_launch_directory() {
     if (!launch_host_.empty() && chdir(launch_host_.c_str()) != 0) {
         if (errno == ENOENT || errno == ENOTDIR || errno == EACCES) raise_error(Error::DirectoryDoesNotExist);
         critical_error(errno, false);
     }
-    current_ = launch_drive_;
-    drive(current_).path = launch_path_;
+    current_ = launch_.drive;
+    drive(current_).path = launch_.path;
 }
 
 void Disk::raise_fault(DiskFault fault) const {

@@ -55,6 +55,15 @@ public:
     // the host cannot tell.
     std::uint32_t disk_free_bytes() const;
 
+    // A drive and its directory, to come back to later.
+    struct Place {
+        char drive = 'C';
+        std::vector<std::string> path;
+    };
+    Place place() const { return {current_, drive(current_).path}; }
+    // Makes the place current again: "Directory does not exist" when it is gone.
+    void go_to(const Place& place);
+
     // The launch directory: recorded once at start-up, returned to by Quit
     // and by writing the configuration.
     void record_launch_directory();
@@ -90,8 +99,7 @@ private:
 
     std::string launch_text_;
     std::string launch_host_;
-    char launch_drive_ = 'C';
-    std::vector<std::string> launch_path_;
+    Place launch_;
 };
 
 // Sets silent_not_ready for a scope and puts back what was there before.
