@@ -24,6 +24,7 @@
 //     more, or below 0, makes it ERR (so values beyond the largest double
 //     and nonzero values below 2^-1023 are ERR); x / 0 is ERR.
 //   - storing rounds half away from zero at the 53rd bit.
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -138,16 +139,12 @@ constexpr WorkingValue WorkingValue::from_bits(std::uint64_t bits) {
 
 constexpr WorkingValue WorkingValue::from_int64(std::int64_t n) {
     if (n == 0) return zero();
-    std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    int shift = 0;
-    while ((m & kLeadingBit) == 0) {
-        m <<= 1;
-        ++shift;
-    }
+    const std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const int shift = std::countl_zero(m);
     WorkingValue v;
     v.sign = n < 0 ? kNegative : 0;
     v.exponent = static_cast<std::uint16_t>(kBias + 63 - shift);
-    v.significand = m;
+    v.significand = m << shift;
     return v;
 }
 
