@@ -1,0 +1,158 @@
+#include "sheet/arena.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace zel {
+
+Arena::Arena(std::uint32_t bytes)
+    : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(bytes == 0 ? 1 : bytes)),
+      size_(bytes),
+      heap_low_(bytes) {}
+
+std::uint16_t Arena::block_size(Offset b) const {
+    const std::uint8_t* p = at(b);
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+Arena::Offset Arena::block_next(Offset b) const {
+    const std::uint8_t* p = at(b);
+    return static_cast<Offset>(p[2]) | (static_cast<Offset>(p[3]) << 8) | (static_cast<Offset>(p[4]) << 16) |
+           (static_cast<Offset>(p[5]) << 24);
+}
+
+void Arena::set_block_size(Offset b, std::uint32_t size) {
+    std::uint8_t* p = at(b);
+    p[0] = static_cast<std::uint8_t>(size);
+    p[1] = static_cast<std::uint8_t>(size >> 8);
+}
+
+void Arena::set_block_next(Offset b, Offset next) {
+    std::uint8_t* p = at(b);
+    p[2] = static_cast<std::uint8_t>(next);
+    p[3] = static_cast<std::uint8_t>(next >> 8);
+    p[4] = static_cast<std::uint8_t>(next >> 16);
+    p[5] = static_cast<std::uint8_t>(next >> 24);
+}
+
+void Arena::set_block(Offset b, std::uint32_t size, Offset next) {
+    set_block_size(b, size);
+    set_block_next(b, next);
+}
+
+void Arena::link_after(Offset prev, Offset next) {
+    if (prev == kNoBlock)
+        free_head_ = next;
+    else
+        set_block_next(prev, next);
+}
+
+std::optional<Arena::Offset> Arena::alloc(std::size_t bytes) {
+    if (bytes == 0) return kNoBlock;
+    if (bytes > kMaxBlock) return std::nullopt;
+    const std::uint32_t s = std::max(static_cast<std::uint32_t>(bytes), kMinBlock);
+
+    if (s <= free_max_bound_) {
+        Offset prev = kNoBlock;
+        std::uint32_t largest = 0;
+        for (Offset cur = free_head_; cur != kNoBlock;) {
+            const std::uint32_t f = block_size(cur);
+            const Offset next = block_next(cur);
+            if (f == s) {
+                link_after(prev, next);
+                if (finger_ == cur) finger_ = prev;
+                return cur;
+            }
+            if (f >= s + kMinBlock) {
+                const Offset rest = cur + s;
+                set_block(rest, f - s, next);
+                link_after(prev, rest);
+                if (finger_ == cur) finger_ = rest;
+                return cur;
+            }
+            largest = std::max(largest, f);
+            prev = cur;
+            cur = next;
+        }
+        // The whole list was seen: the bound is now exact.
+        free_max_bound_ = largest;
+    }
+
+    if (gap() > s) {
+        heap_low_ -= s;
+        return heap_low_;
+    }
+    return std::nullopt;
+}
+
+void Arena::free(Offset block, std::size_t bytes) {
+    if (block == kNoBlock || bytes == 0) return;
+    const std::uint64_t s64 = std::max<std::uint64_t>(bytes, kMinBlock);
+    if (s64 > kMaxBlock || block < heap_low_ || block + s64 > size_) {
+        assert(!"arena_free of a block outside the heap");
+        return;
+    }
+    const std::uint32_t s = static_cast<std::uint32_t>(s64);
+
+    // Find the neighbours in address order: prev < block < cur.
+    Offset prev = kNoBlock;
+    Offset cur = free_head_;
+    if (finger_ != kNoBlock && finger_ < block) {
+        prev = finger_;
+        cur = block_next(finger_);
+    }
+    while (cur != kNoBlock && cur < block) {
+        prev = cur;
+        cur = block_next(cur);
+    }
+    if ((prev != kNoBlock && static_cast<std::uint64_t>(prev) + block_size(prev) > block) ||
+        (cur != kNoBlock && block + s64 > cur)) {
+        assert(!"arena_free of a block that overlaps a free block");
+        return;
+    }
+
+    set_block(block, s, cur);
+    link_after(prev, block);
+    Offset merged = block;
+    std::uint32_t merged_size = s;
+
+    // With the next free block, when this one ends where it begins.
+    if (cur != kNoBlock && block + s == cur && s + block_size(cur) <= kMaxBlock) {
+        merged_size = s + block_size(cur);
+        set_block(block, merged_size, block_next(cur));
+    }
+    // With the previous free block, when it ends where this one begins.
+    if (prev != kNoBlock) {
+        const std::uint32_t ps = block_size(prev);
+        if (prev + ps == block && ps + merged_size <= kMaxBlock) {
+            set_block(prev, ps + merged_size, block_next(block));
+            merged = prev;
+            merged_size += ps;
+        }
+    }
+    // Back to the gap when it now starts at the heap's low end (it is then
+    // the head of the list, since every free block lies in the heap).
+    if (merged == heap_low_) {
+        free_head_ = block_next(merged);
+        heap_low_ += merged_size;
+        finger_ = kNoBlock;
+        return;
+    }
+    finger_ = merged;
+    free_max_bound_ = std::max(free_max_bound_, merged_size);
+}
+
+void Arena::reset() {
+    heap_low_ = size_;
+    free_head_ = kNoBlock;
+    free_max_bound_ = 0;
+    finger_ = kNoBlock;
+}
+
+std::vector<std::pair<Arena::Offset, std::uint16_t>> Arena::free_blocks() const {
+    std::vector<std::pair<Offset, std::uint16_t>> out;
+    for (Offset b = free_head_; b != kNoBlock; b = block_next(b)) out.emplace_back(b, block_size(b));
+    return out;
+}
+
+}  // namespace zel
