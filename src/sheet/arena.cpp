@@ -1,14 +1,72 @@
 #include "sheet/arena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdlib>
+#include <new>
 
 namespace zel {
+
+void Arena::StartSet::Release::operator()(std::uint64_t* p) const { std::free(p); }
+
+Arena::StartSet::StartSet(std::uint32_t universe) {
+    // calloc leaves large zeroed areas to the system, untouched until used.
+    std::uint64_t count = std::max<std::uint32_t>(universe, 1);
+    do {
+        count = (count + 63) / 64;
+        auto* words = static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)));
+        if (words == nullptr) throw std::bad_alloc();
+        levels_.emplace_back(words);
+    } while (count > 1);
+}
+
+void Arena::StartSet::insert(std::uint32_t i) {
+    std::uint64_t idx = i;
+    for (auto& level : levels_) {
+        std::uint64_t& word = level[idx >> 6];
+        const bool was_empty = word == 0;
+        word |= std::uint64_t{1} << (idx & 63);
+        if (!was_empty) return;
+        idx >>= 6;
+    }
+}
+
+void Arena::StartSet::erase(std::uint32_t i) {
+    std::uint64_t idx = i;
+    for (auto& level : levels_) {
+        std::uint64_t& word = level[idx >> 6];
+        word &= ~(std::uint64_t{1} << (idx & 63));
+        if (word != 0) return;
+        idx >>= 6;
+    }
+}
+
+std::uint32_t Arena::StartSet::below(std::uint32_t i) const {
+    std::uint64_t idx = i;
+    std::size_t level = 0;
+    std::uint64_t found;
+    for (;;) {
+        if (level == levels_.size()) return 0;
+        const std::uint64_t bit = idx & 63;
+        const std::uint64_t word = bit == 0 ? 0 : levels_[level][idx >> 6] & ((std::uint64_t{1} << bit) - 1);
+        if (word != 0) {
+            found = (idx & ~std::uint64_t{63}) | static_cast<std::uint64_t>(63 - std::countl_zero(word));
+            break;
+        }
+        idx >>= 6;  // a non-empty word before this one, one level up
+        ++level;
+    }
+    while (level-- > 0)
+        found = (found << 6) | static_cast<std::uint64_t>(63 - std::countl_zero(levels_[level][found]));
+    return static_cast<std::uint32_t>(found);
+}
 
 Arena::Arena(std::uint32_t bytes)
     : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(bytes == 0 ? 1 : bytes)),
       size_(bytes),
-      heap_low_(bytes) {}
+      heap_low_(bytes),
+      starts_(bytes) {}
 
 std::uint16_t Arena::block_size(Offset b) const {
     const std::uint8_t* p = at(b);
@@ -60,14 +118,15 @@ std::optional<Arena::Offset> Arena::alloc(std::size_t bytes) {
             const Offset next = block_next(cur);
             if (f == s) {
                 link_after(prev, next);
-                if (finger_ == cur) finger_ = prev;
+                starts_.erase(cur);
                 return cur;
             }
             if (f >= s + kMinBlock) {
                 const Offset rest = cur + s;
                 set_block(rest, f - s, next);
                 link_after(prev, rest);
-                if (finger_ == cur) finger_ = rest;
+                starts_.erase(cur);
+                starts_.insert(rest);
                 return cur;
             }
             largest = std::max(largest, f);
@@ -94,17 +153,9 @@ void Arena::free(Offset block, std::size_t bytes) {
     }
     const std::uint32_t s = static_cast<std::uint32_t>(s64);
 
-    // Find the neighbours in address order: prev < block < cur.
-    Offset prev = kNoBlock;
-    Offset cur = free_head_;
-    if (finger_ != kNoBlock && finger_ < block) {
-        prev = finger_;
-        cur = block_next(finger_);
-    }
-    while (cur != kNoBlock && cur < block) {
-        prev = cur;
-        cur = block_next(cur);
-    }
+    // The neighbours in address order: prev < block < cur.
+    const Offset prev = starts_.below(block);
+    const Offset cur = prev == kNoBlock ? free_head_ : block_next(prev);
     if ((prev != kNoBlock && static_cast<std::uint64_t>(prev) + block_size(prev) > block) ||
         (cur != kNoBlock && block + s64 > cur)) {
         assert(!"arena_free of a block that overlaps a free block");
@@ -113,6 +164,7 @@ void Arena::free(Offset block, std::size_t bytes) {
 
     set_block(block, s, cur);
     link_after(prev, block);
+    starts_.insert(block);
     Offset merged = block;
     std::uint32_t merged_size = s;
 
@@ -120,12 +172,14 @@ void Arena::free(Offset block, std::size_t bytes) {
     if (cur != kNoBlock && block + s == cur && s + block_size(cur) <= kMaxBlock) {
         merged_size = s + block_size(cur);
         set_block(block, merged_size, block_next(cur));
+        starts_.erase(cur);
     }
     // With the previous free block, when it ends where this one begins.
     if (prev != kNoBlock) {
         const std::uint32_t ps = block_size(prev);
         if (prev + ps == block && ps + merged_size <= kMaxBlock) {
             set_block(prev, ps + merged_size, block_next(block));
+            starts_.erase(block);
             merged = prev;
             merged_size += ps;
         }
@@ -135,18 +189,17 @@ void Arena::free(Offset block, std::size_t bytes) {
     if (merged == heap_low_) {
         free_head_ = block_next(merged);
         heap_low_ += merged_size;
-        finger_ = kNoBlock;
+        starts_.erase(merged);
         return;
     }
-    finger_ = merged;
     free_max_bound_ = std::max(free_max_bound_, merged_size);
 }
 
 void Arena::reset() {
+    for (Offset b = free_head_; b != kNoBlock; b = block_next(b)) starts_.erase(b);
     heap_low_ = size_;
     free_head_ = kNoBlock;
     free_max_bound_ = 0;
-    finger_ = kNoBlock;
 }
 
 std::vector<std::pair<Arena::Offset, std::uint16_t>> Arena::free_blocks() const {

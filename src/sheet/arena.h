@@ -20,10 +20,12 @@
 // little-endian. Offset 0 is never a block (the cell table always costs at
 // least 4 bytes below the heap), so it doubles as "no block".
 //
-// Two hints keep the walks short without changing which block is chosen:
-// an upper bound on the largest free block (an allocation bigger than that
-// goes straight to the gap) and the position of the last freed block (a
-// free above it starts its search for the insertion point there).
+// Two aids keep the work short without changing which block is chosen: a
+// bitmap beside the arena marks where free blocks start, so a free finds
+// its place in the list without walking it; and an upper bound on the
+// largest free block sends an allocation bigger than that straight to the
+// gap. The bitmap costs one bit per arena byte, taken from the system only
+// where blocks are actually freed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,6 +82,23 @@ public:
     std::vector<std::pair<Offset, std::uint16_t>> free_blocks() const;
 
 private:
+    // A set of offsets with a fast "largest member below" query: a bitmap
+    // with summary levels (a bit per word of the level below).
+    class StartSet {
+    public:
+        explicit StartSet(std::uint32_t universe);
+        void insert(std::uint32_t i);
+        void erase(std::uint32_t i);
+        // The largest member below i, or 0 when there is none.
+        std::uint32_t below(std::uint32_t i) const;
+
+    private:
+        struct Release {
+            void operator()(std::uint64_t* p) const;
+        };
+        std::vector<std::unique_ptr<std::uint64_t[], Release>> levels_;
+    };
+
     std::uint16_t block_size(Offset b) const;
     Offset block_next(Offset b) const;
     void set_block(Offset b, std::uint32_t size, Offset next);
@@ -93,7 +112,7 @@ private:
     std::uint32_t heap_low_;
     Offset free_head_ = kNoBlock;
     std::uint32_t free_max_bound_ = 0;  // no free block is larger than this
-    Offset finger_ = kNoBlock;          // a block on the free list, or none
+    StartSet starts_;                   // where the free blocks start
 };
 
 }  // namespace zel
