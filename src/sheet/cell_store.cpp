@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/restart.h"
 
@@ -192,6 +193,51 @@ void CellStore::move_entry(CellAddr from, CellAddr to) {
         n.set_prev(new_link);
     else if (list_.tail == old_link)
         list_.tail = new_link;
+    flags_.order_stale = true;
+}
+
+void CellStore::swap_entries(CellAddr a, CellAddr b) {
+    if (a == b) return;
+    if (!inside(a) || !inside(b)) {
+        const bool a_empty = !inside(a) || slot(a).empty();
+        const bool b_empty = !inside(b) || slot(b).empty();
+        if (a_empty && b_empty) return;
+        make_addressable(inside(a) ? b : a);
+    }
+    CellEntry& ea = slot(a);
+    CellEntry& eb = slot(b);
+    const FormulaRecord x = formula_at(a);
+    const FormulaRecord y = formula_at(b);
+
+    // Only the two records and their neighbours can hold links naming a or
+    // b; after the exchange a link to a means b and the other way round.
+    FormulaRecord touched[6];
+    int count = 0;
+    const auto note = [&](FormulaRecord r) {
+        if (!r) return;
+        for (int i = 0; i < count; ++i)
+            if (touched[i] == r) return;
+        touched[count++] = r;
+    };
+    for (const FormulaRecord r : {x, y}) {
+        if (!r) continue;
+        note(r);
+        note(formula_at(r.prev()));
+        note(formula_at(r.next()));
+    }
+    std::swap(ea, eb);
+    if (count == 0) return;
+
+    const FormulaLink la = pack_link(a), lb = pack_link(b);
+    const auto rename = [&](FormulaLink l) { return l == la ? lb : l == lb ? la : l; };
+    for (int i = 0; i < count; ++i) {
+        touched[i].set_next(rename(touched[i].next()));
+        touched[i].set_prev(rename(touched[i].prev()));
+    }
+    list_.head = rename(list_.head);
+    list_.tail = rename(list_.tail);
+    if (x) x.set_address(b);
+    if (y) y.set_address(a);
     flags_.order_stale = true;
 }
 

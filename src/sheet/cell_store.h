@@ -167,6 +167,13 @@ public:
     // since formula-list links name cells.
     void move_entry(CellAddr from, CellAddr to);
 
+    // Exchanges two entries (kind, format byte, contents), as sorting rows
+    // does; formulas get their new addresses and stay on the formula list
+    // in the same places. No protection check, nothing is allocated (but a
+    // cell outside the table is made addressable when the other is not
+    // empty).
+    void swap_entries(CellAddr a, CellAddr b);
+
     // Calls action(CellAddr, const CellView&) for every cell of `range`
     // inside the table, column by column (A1, A2, ..., B1, ...) or row by row.
     // Nothing is visited when the first cell lies outside the table. The

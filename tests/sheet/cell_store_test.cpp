@@ -448,6 +448,35 @@ TEST_F(Store, MovingABlockDownKeepsTheList) {
     EXPECT_EQ(list_of(s), (std::vector<CellAddr>{at(0, 1), at(0, 2), at(0, 3), at(0, 4), at(0, 5)}));
 }
 
+TEST_F(Store, SwappingEntriesKeepsTheListInStep) {
+    // Rows exchanged as a sort does: neighbours, ends of the list, a formula
+    // with a label, and a formula with an empty cell.
+    const CellAddr a1 = at(0, 0), a2 = at(0, 1), a3 = at(0, 2), a4 = at(0, 3), b1 = at(1, 0);
+    for (CellAddr c : {a1, a2, a3}) s.store_formula(c, kCode, 10);
+    s.store_label(b1, "'b1");
+    s.make_addressable(at(1, 4));
+    const FormulaRecord r1 = s.formula_at(a1), r2 = s.formula_at(a2), r3 = s.formula_at(a3);
+
+    s.swap_entries(a1, a2);  // list neighbours, head included
+    EXPECT_EQ(s.formula_at(a2), r1);
+    EXPECT_EQ(s.formula_at(a1), r2);
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a2, a1, a3}));
+
+    s.swap_entries(a3, a2);  // tail and head
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a3, a1, a2}));
+    EXPECT_EQ(r3.address(), a2);
+
+    s.swap_entries(a1, b1);  // formula and label
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a3, b1, a2}));
+    EXPECT_EQ(s.lookup(a1).label(), "'b1");
+    EXPECT_EQ(s.formula_at(b1), r2);
+
+    s.swap_entries(a2, a4);  // formula and an empty cell
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a3, b1, a4}));
+    EXPECT_TRUE(s.lookup(a2).empty());
+    EXPECT_EQ(s.formula_at(a4), r3);
+}
+
 TEST_F(Store, ResetEmptiesEverything) {
     s.store_formula(at(10, 10), kCode, 10);
     s.store_label(at(3, 3), "'x");
