@@ -20,12 +20,15 @@
 // little-endian. Offset 0 is never a block (the cell table always costs at
 // least 4 bytes below the heap), so it doubles as "no block".
 //
-// Two aids keep the work short without changing which block is chosen: a
-// bitmap beside the arena marks where free blocks start, so a free finds
-// its place in the list without walking it; and an upper bound on the
-// largest free block sends an allocation bigger than that straight to the
-// gap. The bitmap costs one bit per arena byte, taken from the system only
-// where blocks are actually freed.
+// Two indexes beside the arena keep the work short without changing which
+// block is chosen. A bitmap marks where free blocks start, so a free finds
+// its place in the list without walking it (one bit per arena byte, taken
+// from the system only where blocks are actually freed). A summary tree
+// over fixed slices of the arena records, per slice, which block sizes may
+// start there (a bit for each size 6..69, the largest size above that), so
+// first fit walks only the slices that can serve the request. The summaries
+// may claim more than is there (they are made exact whenever a slice is
+// walked in vain), never less.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,12 +94,42 @@ private:
         void erase(std::uint32_t i);
         // The largest member below i, or 0 when there is none.
         std::uint32_t below(std::uint32_t i) const;
+        // The smallest member at or above i, or 0 when there is none.
+        std::uint32_t at_or_above(std::uint32_t i) const;
 
     private:
         struct Release {
             void operator()(std::uint64_t* p) const;
         };
         std::vector<std::unique_ptr<std::uint64_t[], Release>> levels_;
+        std::vector<std::uint64_t> counts_;  // words per level
+    };
+
+    // Per slice of the arena, the sizes of free blocks that may start in it.
+    class FitIndex {
+    public:
+        explicit FitIndex(std::uint32_t universe);
+        unsigned shift() const { return shift_; }
+        std::uint32_t slices() const { return slices_; }
+        // A free block of `size` bytes starts at `block`.
+        void note(std::uint32_t block, std::uint32_t size);
+        // The exact summary of a slice, from a walk over its blocks.
+        void set_exact(std::uint32_t slice, std::uint64_t mask, std::uint16_t big);
+        // The first slice at or after `from` that may hold a block serving
+        // a request of s bytes; slices() when there is none.
+        std::uint32_t find(std::uint32_t from, std::uint32_t s) const;
+        void clear();
+        static void add(std::uint64_t& mask, std::uint16_t& big, std::uint32_t size);
+
+    private:
+        bool may_serve(std::size_t node, std::uint32_t s) const;
+        void update_parents(std::size_t node);
+        unsigned shift_ = 10;
+        std::uint32_t slices_;
+        std::size_t leaves_;
+        std::vector<std::uint64_t> mask_;  // a tree: node 1 the root, leaves from leaves_
+        std::vector<std::uint16_t> big_;
+        bool dirty_ = false;  // anything noted since the last clear
     };
 
     std::uint16_t block_size(Offset b) const;
@@ -111,8 +144,8 @@ private:
     std::uint32_t reserved_ = 0;
     std::uint32_t heap_low_;
     Offset free_head_ = kNoBlock;
-    std::uint32_t free_max_bound_ = 0;  // no free block is larger than this
-    StartSet starts_;                   // where the free blocks start
+    StartSet starts_;  // where the free blocks start
+    FitIndex fits_;    // which sizes each slice may serve
 };
 
 }  // namespace zel
