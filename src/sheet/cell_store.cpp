@@ -15,6 +15,13 @@ double CellView::number() const {
     return v;
 }
 
+std::string_view CellView::label() const {
+    if (kind_ != CellKind::Label || block_ == nullptr) return {};
+    const char* text = reinterpret_cast<const char*>(block_);
+    const void* nul = std::memchr(text, 0, size_);
+    return std::string_view(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size_);
+}
+
 void CellEntryRef::set_label_prefix(char c) const {
     if (e_->kind != CellKind::Label || e_->size == 0 || c == '\0') return;
     std::uint8_t* text = arena_->at(e_->contents);
@@ -36,8 +43,10 @@ CellView CellStore::lookup(CellAddr a) const {
     v.outside_ = false;
     if (e.kind == CellKind::Integer)
         v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
-    else if (e.size != 0)
+    else if (e.size != 0) {
         v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
+        v.size_ = e.size;
+    }
     return v;
 }
 

@@ -60,10 +60,10 @@ public:
     bool empty() const { return kind_ == CellKind::Blank && format_ == fmt::kDefault; }
     bool is_number() const { return kind_ == CellKind::Integer || kind_ == CellKind::Number; }
 
-    // Label: its text, prefix first ("" for other kinds). data() is NUL-terminated.
-    std::string_view label() const {
-        return kind_ == CellKind::Label && block_ ? std::string_view(reinterpret_cast<const char*>(block_)) : "";
-    }
+    // Label: its text, prefix first, up to its NUL ("" for other kinds).
+    // The text never runs past its block, even if a caller filled the block
+    // without a terminator.
+    std::string_view label() const;
     // Integer: its value (0 for other kinds).
     std::int16_t integer() const { return kind_ == CellKind::Integer ? integer_ : 0; }
     // Number: the stored double (0 for other kinds).
@@ -79,6 +79,7 @@ private:
     std::uint8_t format_ = fmt::kDefault;
     bool outside_ = true;
     std::int16_t integer_ = 0;
+    std::uint16_t size_ = 0;
     std::uint8_t* block_ = nullptr;
 };
 

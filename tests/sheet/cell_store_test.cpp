@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -275,6 +276,8 @@ TEST_F(Store, OddSizesAreMadeSafe) {
     std::uint8_t* p = s.store(at(0, 3), CellKind::Label, 10);
     p[0] = '\'';
     EXPECT_EQ(s.lookup(at(0, 3)).label(), "'");
+    std::memset(p, 'x', 10);  // no terminator: the text stops at the block's end
+    EXPECT_EQ(s.lookup(at(0, 3)).label(), "xxxxxxxxxx");
     s.store_label(at(0, 4), "'x");
     EXPECT_EQ(error_of([&] { s.store(at(0, 4), CellKind::Formula, 19); }), static_cast<int>(Error::IllegalFormula));
     EXPECT_EQ(s.lookup(at(0, 4)).label(), "'x");
