@@ -147,7 +147,9 @@ public:
     std::uint8_t* store(CellAddr a, CellKind kind, std::size_t size);
 
     // Typed conveniences over store(). A label's text includes its prefix
-    // and is taken up to its first NUL byte, if any.
+    // and is taken up to its first NUL byte, if any. store_integer keeps
+    // the value in the entry (no block); choosing between it and
+    // store_double (-32767..32767 integral) is the caller's rule.
     void store_label(CellAddr a, std::string_view text_with_prefix);
     void store_integer(CellAddr a, std::int16_t value);
     void store_double(CellAddr a, double value);
@@ -160,12 +162,14 @@ public:
     void clear(CellAddr a);
 
     // Transfers an entry (kind, format byte, contents) from one cell to
-    // another, both inside the table; `from` becomes empty (blank, 255).
-    // The contents do not move; a formula gets `to` as its own address and
-    // its neighbours on the formula list are relinked. No protection check:
-    // the caller has already cleared the destination; contents it still has
-    // are freed. Every move of entries between cells must come through here,
-    // since formula-list links name cells.
+    // another; `from` becomes empty (blank, 255). A `from` outside the table
+    // reads as empty; a `to` outside it is made addressable when there is
+    // something to put there. The contents do not move; a formula gets `to`
+    // as its own address and its neighbours on the formula list are
+    // relinked (order stale set). No protection check: the caller has
+    // already cleared the destination; contents it still has are freed.
+    // Every move of entries between cells must come through here or
+    // swap_entries, since formula-list links name cells.
     void move_entry(CellAddr from, CellAddr to);
 
     // Exchanges two entries (kind, format byte, contents), as sorting rows
