@@ -26,7 +26,6 @@ std::ptrdiff_t item_for_key(const Menu& menu, int k) {
 // Names on line 1, each followed by two blanks; starts[i] is the column of
 // name i and starts[n] the column after the last name and its blanks.
 void draw_names(ScreenWriter& s, const Menu& menu, const MenuLead* lead, std::vector<int>& starts) {
-    s.clear_lines(kNamesLine, 1);
     s.set_attribute(kAttrNormal);
     int col = 0;
     if (lead) {
@@ -83,15 +82,13 @@ MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
     std::size_t current = 0;
     for (;;) {
         ia.help_context = menu.help_context;
+        s.hide_cursor();
+        s.set_mode(Mode::Menu);
         s.clear_panel();
+        draw_names(s, menu, lead, starts);
 
         bool chosen = false;
         while (!chosen) {
-            // Drawn again before every key, so a help screen shown while
-            // waiting leaves the menu as it was.
-            s.hide_cursor();
-            s.set_mode(Mode::Menu);
-            draw_names(s, menu, lead, starts);
             draw_selection(s, menu, starts, current);
             const int k = ia.keys.get_key();
             switch (k) {
