@@ -135,9 +135,9 @@ CommandTree::CommandTree() {
     });
     fill(default_printer_interface, "/Worksheet Global Default Printer Interface", 22, kItemsReturn, {
         leaf("1", "Parallel interface", C::WorksheetGlobalDefaultPrinterInterface1),
-        sub("2", "Serial interface", baud_rate_2),
+        command_then("2", "Serial interface", C::WorksheetGlobalDefaultPrinterInterface2, baud_rate_2),
         leaf("3", "2nd Parallel interface", C::WorksheetGlobalDefaultPrinterInterface3),
-        sub("4", "2nd Serial interface", baud_rate_4),
+        command_then("4", "2nd Serial interface", C::WorksheetGlobalDefaultPrinterInterface4, baud_rate_4),
     });
     fill(baud_rate_2, "/Worksheet Global Default Printer Interface 2", 22, kItemsReturn, {
         leaf("1", "110 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud110),

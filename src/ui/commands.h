@@ -5,7 +5,8 @@
 // There is one command id per leaf item of the menu tree (the menu words
 // joined: WorksheetGlobalFormatFixed is /Worksheet Global Format Fixed), and
 // one for each item that runs a command before showing its next menu
-// (Print, PrintFile, FileEraseWorksheet, GraphOptionsDataLabelsA, DataQuery).
+// (Print, PrintFile, FileEraseWorksheet, GraphOptionsDataLabelsA, DataQuery,
+// WorksheetGlobalDefaultPrinterInterface2).
 // The subsystems that own the commands register their handlers; a command
 // that nobody registered beeps when it is chosen and changes nothing.
 #include <array>
@@ -54,6 +55,7 @@ inline constexpr int kNoHelpContext = 0xFFFF;
     X(WorksheetGlobalDefaultPrinterTop) X(WorksheetGlobalDefaultPrinterBottom) \
     X(WorksheetGlobalDefaultPrinterPageLength) X(WorksheetGlobalDefaultPrinterSetup) \
     X(WorksheetGlobalDefaultPrinterQuit) X(WorksheetGlobalDefaultPrinterInterface1) \
+    X(WorksheetGlobalDefaultPrinterInterface2) X(WorksheetGlobalDefaultPrinterInterface4) \
     X(WorksheetGlobalDefaultPrinterInterface3) X(WorksheetGlobalDefaultPrinterInterface2Baud110) \
     X(WorksheetGlobalDefaultPrinterInterface2Baud150) \
     X(WorksheetGlobalDefaultPrinterInterface2Baud300) \

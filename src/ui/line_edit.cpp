@@ -16,6 +16,7 @@ bool expects_operand(char c) { return c != '\0' && std::strchr("(+-*/^=><#,", c)
 namespace {
 
 constexpr int kBigStep = 5;
+constexpr int kNoKey = -1;
 
 bool is_arrow_or_page(std::uint8_t k) {
     return k == key::Up || k == key::Down || k == key::PgUp || k == key::PgDn || k == key::Window;
@@ -43,14 +44,14 @@ public:
     }
 
     LineEditResult run() {
-        std::optional<std::uint8_t> pending;
+        int pending = kNoKey;  // the key that ended pointing, handled as if typed
         for (;;) {
             show_mode();
             draw();
             std::uint8_t k;
-            if (pending) {
-                k = *pending;
-                pending.reset();
+            if (pending != kNoKey) {
+                k = static_cast<std::uint8_t>(pending);
+                pending = kNoKey;
             } else {
                 k = ia_.keys.get_key();
             }
@@ -139,7 +140,7 @@ private:
     // A movement key not used for the cursor. Without the READY flag it
     // beeps; with it it ends the edit, unless an operand is expected at the
     // end of a value, when it starts pointing.
-    std::optional<LineEditResult> movement(std::uint8_t k, std::optional<std::uint8_t>& pending) {
+    std::optional<LineEditResult> movement(std::uint8_t k, int& pending) {
         if (!ready_) {
             beep();
             return std::nullopt;
@@ -198,7 +199,7 @@ private:
             mode_ = Mode::Edit;
     }
 
-    std::optional<LineEditResult> handle(std::uint8_t k, std::optional<std::uint8_t>& pending) {
+    std::optional<LineEditResult> handle(std::uint8_t k, int& pending) {
         switch (k) {
         case key::Esc:
             if (text_.empty()) return LineEditResult{false, k};

@@ -572,6 +572,7 @@ TEST(CommandTree, CommandsThatShowAMenuAfterTheirPrompts) {
         "Print", "PrintPrinter", "PrintFile", "FileEraseWorksheet", "FileErasePrint", "FileEraseGraph",
         "GraphOptionsDataLabelsA", "GraphOptionsDataLabelsB", "GraphOptionsDataLabelsC",
         "GraphOptionsDataLabelsD", "GraphOptionsDataLabelsE", "GraphOptionsDataLabelsF", "DataQuery",
+        "WorksheetGlobalDefaultPrinterInterface2", "WorksheetGlobalDefaultPrinterInterface4",
     };
     std::set<std::string> found;
     for (const Menu* m : tree.all())

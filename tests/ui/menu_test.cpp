@@ -105,7 +105,7 @@ TEST_F(MenuRun, FirstLettersOpenMenusAtOnceAndEscBacksOutOneLevel) {
         {"dq", "Input  Criterion  Output  Find  Extract  Unique  Delete  Reset  Quit", 106, "Input"},
         {"dqd", "Cancel  Delete", 111, "Cancel"},
         {"wgdp", "Interface  Auto-LF  Left  Right  Top  Bottom  Page-Length  Wait  Setup  Quit", 21, "Interface"},
-        {"wgdpi2", "1  2  3  4  5  6  7  8  9", 22, "1"},
+        {"wgdpi1", "1  2  3  4", 22, "1"},
         {"wgdpq", "Printer  Directory  Status  Update  Quit", 20, "Printer"},
         {"goq", "Type  X  A  B  C  D  E  F  Reset  View  Save  Options  Name  Quit", 81, "Options"},
         {"gofq", "Legend  Format  Titles  Grid  Scale  Color  B&W  Data-Labels  Quit", 92, "Format"},
@@ -265,6 +265,26 @@ TEST_F(MenuRun, CommandSeesItsFollowUpMenuAndEscThereReturnsToTheFirst) {
     EXPECT_EQ(seen, &tree.print);
     EXPECT_EQ(line(1), "Printer  File");
     EXPECT_EQ(highlighted(), "File");
+}
+
+TEST_F(MenuRun, SerialInterfaceSetsItselfBeforeTheBaudRateMenu) {
+    std::vector<std::string> steps;
+    ia.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2, [&](Interaction& in, const Menu* next) {
+        steps.push_back("interface 2");
+        return menu_run(in, *next);
+    });
+    ia.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2Baud9600, [&](Interaction&) {
+        steps.push_back("9600");
+        return MenuResult::Done;
+    });
+    // Esc in the baud-rate menu goes back to the interfaces, the interface set.
+    ASSERT_TRUE(run_main_until_out_of_keys("wgdpi2{ESC}"));
+    EXPECT_EQ(line(1), "1  2  3  4");
+    EXPECT_EQ(highlighted(), "2");
+    kb.keys.clear();
+    ASSERT_TRUE(run_main_until_out_of_keys("wgdpi28"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"interface 2", "interface 2", "9600"}));
+    EXPECT_EQ(highlighted(), "Interface");  // back in the printer menu, whose items stay
 }
 
 TEST_F(MenuRun, CommandWithAFollowUpThatIsNotRegisteredBeeps) {
