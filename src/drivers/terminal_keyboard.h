@@ -15,6 +15,7 @@
 // control characters and keys beep. The terminal cannot read the lock
 // keys: all are reported off.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
