@@ -144,3 +144,26 @@ TEST(ScriptKeyboard, WithoutAHookTheEndExitsWithZero) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ScriptParse, AnyBytesGiveKeysWithinTheRawRange) {
+    std::uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const char pieces[] = "{}~RAW ALT-snap0129\n\xC3\xA9\xE2";
+    for (int round = 0; round < 3000; ++round) {
+        std::string s;
+        const int n = static_cast<int>(next() % 40);
+        for (int i = 0; i < n; ++i)
+            s.push_back(next() % 2 ? pieces[next() % (sizeof pieces - 1)] : static_cast<char>(next()));
+        for (const ScriptItem& item : parse_script(s)) {
+            if (item.kind == ScriptItem::Kind::Key) {
+                ASSERT_LT(item.code, 512) << s;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zel

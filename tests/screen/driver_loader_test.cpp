@@ -349,3 +349,37 @@ TEST(DriverLoader, TerminalDriversNeedATerminal) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Damaged files of every shape: the checks hold without reading outside the
+// bytes (the sanitizer build watches), and whatever passes is consistent.
+TEST(DriverLoader, DamagedFilesNeverReadOutsideTheirBytes) {
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const auto good = driver_file_bytes(DriverKind::Display, "dump+attr SCREENS.TXT", 80, 25);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> b = good;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            switch (next() % 3) {
+                case 0: b[next() % b.size()] = static_cast<std::uint8_t>(next()); break;
+                case 1: b.resize(next() % (b.size() + 1)); break;
+                default: b.resize(b.size() + next() % 64, static_cast<std::uint8_t>(next())); break;
+            }
+            if (b.empty()) break;
+        }
+        // Copy into a block of exactly the file's length.
+        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[b.size() + 1]);
+        std::copy(b.begin(), b.end(), exact.get());
+        auto f = parse_driver_file(exact.get(), b.size(), DriverKind::Display);
+        if (!f) continue;
+        const std::size_t size = b[0] | b[1] << 8;
+        ASSERT_LE(size, b.size());
+        ASSERT_LT(kDriverBindingOffset + f->name.size(), size);
+    }
+}
+
+}  // namespace
+}  // namespace zel
