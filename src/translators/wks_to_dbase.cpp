@@ -176,6 +176,7 @@ Step TableWriter::header_cell(int k, int col, const WorksheetScanner& rec) {
 }
 
 Step TableWriter::complete_header() {
+    if (name_ && !matched_) return incomplete_header();
     for (int j = 0; j < fields(); ++j)
         if (!named_[static_cast<std::size_t>(j)]) return incomplete_header();
     int offset = 1;
@@ -308,6 +309,40 @@ void status_line(Messages& msg, std::uint64_t pos, unsigned addr) {
                          addr, 2u));
 }
 
+int convert(ByteReader& in, Output& out, const std::optional<std::string>& range_name, DbaseDate today,
+            Messages& msg) {
+    TableWriter table(out, range_name, today, msg);
+    WorksheetScanner rec(in);
+    for (;;) {
+        switch (rec.read_head()) {
+            case WorksheetScanner::Status::EndInType:
+                msg.line("error reading record type");
+                status_line(msg, rec.record_start, 0);
+                return kFailed;
+            case WorksheetScanner::Status::EndInLength:
+                msg.line("error reading record length");
+                status_line(msg, rec.record_start, 2);
+                return kFailed;
+            default: break;
+        }
+        try {
+            if (rec.read_data() != WorksheetScanner::Status::Ok) {
+                msg.line("error reading record data");
+                return kFailed;
+            }
+        } catch (const std::bad_alloc&) {
+            msg.line("out of memory for worksheet record");
+            msg.line(format_text("size:%u", unsigned(rec.length)));
+            return kFailed;
+        }
+        const Step step = table.record(rec);
+        if (step == Step::Stop) return kFailed;
+        if (step == Step::TableEnds) break;
+    }
+    if (!table.finish()) return kFailed;
+    return table.warned() ? kFailed : kConverted;
+}
+
 }  // namespace
 
 std::optional<DbaseDate> parse_date_text(std::string_view t) {
@@ -347,36 +382,9 @@ std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::strin
 
 int worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::string>& range_name,
                        DbaseDate today, Messages& msg) {
-    TableWriter table(out, range_name, today, msg);
-    WorksheetScanner rec(in);
-    for (;;) {
-        switch (rec.read_head()) {
-            case WorksheetScanner::Status::EndInType:
-                msg.line("error reading record type");
-                status_line(msg, rec.record_start, 0);
-                return kFailed;
-            case WorksheetScanner::Status::EndInLength:
-                msg.line("error reading record length");
-                status_line(msg, rec.record_start, 2);
-                return kFailed;
-            default: break;
-        }
-        try {
-            if (rec.read_data() != WorksheetScanner::Status::Ok) {
-                msg.line("error reading record data");
-                return kFailed;
-            }
-        } catch (const std::bad_alloc&) {
-            msg.line("out of memory for worksheet record");
-            msg.line(format_text("size:%u", unsigned(rec.length)));
-            return kFailed;
-        }
-        const Step step = table.record(rec);
-        if (step == Step::Stop) return kFailed;
-        if (step == Step::TableEnds) break;
-    }
-    if (!table.finish()) return kFailed;
-    return table.warned() ? kFailed : kConverted;
+    const int status = convert(in, out, range_name, today, msg);
+    out.flush();   // a run that stops leaves what it wrote
+    return status;
 }
 
 int run_ketrin(const std::vector<std::string>& args, DbaseDate today, Messages& msg) {
