@@ -158,6 +158,12 @@ TEST_F(Programs, KetrinExampleAndFailures) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "ketrin <inputfile> [<outputfile>] [<rangename>]\n");
 
+    copy_fixture("named.wks", "tables/named.wks");
+    r = run("ketrin", {"tables/named.wks", "tables/stock.dbf", "table"}, "ZEL_TODAY=1984-02-03");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "EOF\n");
+    EXPECT_EQ(read_bytes(path("tables/stock.dbf")), fixture("named.dbf"));
+
     r = run("ketrin", {"tables/amounts", "tables/named", "nothere"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "range name \"NOTHERE\" not found\n");

@@ -153,6 +153,10 @@ TEST(Sapnor, DamagedFiles) {
         {"record over 2000 bytes", with(range.bytes, {99, 0, 0xD1, 0x07}), "Illegal worksheet file\n"},
         {"short cell", with(range.bytes, {13, 0, 5, 0, 0xFF, 0, 0, 0, 0}), "Illegal worksheet file\n"},
         {"short range", with(begin.bytes, {6, 0, 4, 0, 0, 0, 0, 0}), "Illegal worksheet file\n"},
+        {"range beyond the worksheet", with(begin.bytes, {6, 0, 8, 0, 0, 0, 0, 0, 0, 1, 0, 0}),
+         "Illegal worksheet file\n"},
+        {"range with its corners swapped", with(begin.bytes, {6, 0, 8, 0, 0, 0, 5, 0, 0, 0, 1, 0}),
+         "Illegal worksheet file\n"},
         {"second range", with(range.bytes, {6, 0, 8, 0, 0, 0, 0, 0, 1, 0, 1, 0}), "Illegal worksheet file\n"},
         {"cell before any range", cell_first.bytes, "Worksheet file has no active range before its first cell\n"},
     };
