@@ -211,7 +211,7 @@ DataEnd read_data(DifLineReader& lines, Placement& at, CellWriter& cells, Output
             case DifItem::String: {
                 at.before_value();
                 std::string_view s = text;
-                while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+                while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
                 if (!s.empty()) cells.label(at.col(), at.row(), s);
                 at.advance();
                 break;

@@ -198,6 +198,7 @@ Step TableWriter::complete_header() {
 // The table cannot be laid out: say why.
 Step TableWriter::incomplete_header() {
     if (name_ && !matched_) return fail(format_text("range name \"%s\" not found", name_->c_str()));
+    if (fields() > static_cast<int>(dbase::kMaxFields)) return fail("too many fields/columns");
     if (fields() <= 0 || r2_ < r1_) return fail("worksheet range is empty");
     int j = 0;
     while (j < fields() && named_[static_cast<std::size_t>(j)]) ++j;

@@ -63,6 +63,14 @@ private:
 
 enum class Step { GoOn, Done, Failed };
 
+// A range inside the worksheet, or the form of a worksheet without cells
+// (end words 0xFFFF), which holds no cell.
+bool range_is_valid(const std::uint8_t* d) {
+    const int c1 = get_u16(d), r1 = get_u16(d + 2), c2 = get_u16(d + 4), r2 = get_u16(d + 6);
+    if (c2 == 0xFFFF || r2 == 0xFFFF) return true;
+    return c1 <= c2 && c2 <= kLastColumn && r1 <= r2 && r2 <= kLastRow;
+}
+
 Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
     const std::uint8_t* d = rec.data.data();
     if (rec.length < cell_record_minimum(rec.type)) {
@@ -118,6 +126,10 @@ int convert(ByteReader& in, Output& out, Messages& err) {
                 }
                 const std::uint8_t* d = rec.data.data();
                 const int c1 = get_i16(d), r1 = get_i16(d + 2), c2 = get_i16(d + 4), r2 = get_i16(d + 6);
+                if (!range_is_valid(d)) {
+                    err.line(kIllegalFile);
+                    return kFailed;
+                }
                 walk.set(c1, r1, c2, r2);
                 dif.header(c2 - c1 + 1, r2 - r1 + 1);
                 have_range = true;
