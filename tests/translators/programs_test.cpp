@@ -217,6 +217,12 @@ TEST_F(Programs, LumbraExampleAndFailures) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "can't open output file: \"no/dir/x.WKS\"\n");
 
+    // Naming the input as the output would destroy it.
+    r = run("lumbra", {"data/CUST.DBF", "./data/CUST.DBF"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "input and output are the same file: \"./data/CUST.DBF\"\n");
+    EXPECT_EQ(read_bytes(path("data/CUST.DBF")), fixture("cust.dbf"));
+
     copy_fixture("sample.dif", "text.DBF");
     r = run("lumbra", {"text"});
     EXPECT_EQ(r.status, 1);
