@@ -1,0 +1,99 @@
+#pragma once
+// A fresh directory under /tmp for one test, removed afterwards, and a
+// guard that puts the process's current directory back.
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/restart.h"
+
+namespace zel::testing {
+
+class TempTree {
+public:
+    TempTree() {
+        char pattern[] = "/tmp/zeltest.XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        // The canonical form, so that it compares with what getcwd reports.
+        root_ = std::filesystem::canonical(pattern).string();
+    }
+    ~TempTree() {
+        std::error_code ec;
+        std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const std::string& root() const { return root_; }
+    std::string path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+
+    std::string make_dir(const std::string& rel) const {
+        std::filesystem::create_directories(path(rel));
+        return path(rel);
+    }
+    void write_file(const std::string& rel, const std::string& bytes) const {
+        std::ofstream out(path(rel), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string read_file(const std::string& rel) const {
+        std::ifstream in(path(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool exists(const std::string& rel) const { return std::filesystem::exists(path(rel)); }
+    // The names in a directory, sorted.
+    std::vector<std::string> names(const std::string& rel = "") const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(path(rel))) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::string root_;
+};
+
+class CwdGuard {
+public:
+    CwdGuard() {
+        char buf[PATH_MAX];
+        if (getcwd(buf, sizeof buf)) saved_ = buf;
+    }
+    ~CwdGuard() {
+        if (!saved_.empty()) (void)chdir(saved_.c_str());
+    }
+    CwdGuard(const CwdGuard&) = delete;
+    CwdGuard& operator=(const CwdGuard&) = delete;
+
+private:
+    std::string saved_;
+};
+
+inline std::string host_cwd() {
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+// Runs f; the error number it raised, Restart::kNoError for a plain
+// restart, or -2 when it returned.
+inline int raised(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Restart& r) {
+        return r.error;
+    }
+    return -2;
+}
+inline constexpr int kReturned = -2;
+
+}  // namespace zel::testing
