@@ -1,5 +1,7 @@
 #include "formula/formula_eval.h"
 
+#include <bit>
+
 #include "app/restart.h"
 #include "formula/elementary.h"
 #include "formula/eval_handlers.h"
@@ -15,25 +17,18 @@ void Evaluator::computation_error() {
     raise_error(Error::FormulaComputation);
 }
 
-std::uint8_t Evaluator::read_byte() {
-    if (pos_ >= len_) computation_error();
-    return code_[pos_++];
-}
-
-std::uint16_t Evaluator::read_word() {
-    if (pos_ > len_ || len_ - pos_ < 2) computation_error();
-    const std::uint16_t w = code_word(code_ + pos_);
-    pos_ += 2;
-    return w;
-}
-
-void Evaluator::run(const std::uint8_t* code, std::size_t len, CellAddr cell) {
+void Evaluator::start(const std::uint8_t* code, std::size_t len, CellAddr cell) {
     code_ = code;
     len_ = len;
     pos_ = 0;
     cell_ = cell;
     stack_.set_origin(cell);
     loop();
+}
+
+void Evaluator::run(const std::uint8_t* code, std::size_t len, CellAddr cell) {
+    ranges_ = false;
+    start(code, len, cell);
 }
 
 void Evaluator::run_nested(const std::uint8_t* code, std::size_t len, CellAddr cell) {
@@ -55,12 +50,13 @@ void Evaluator::run_nested(const std::uint8_t* code, std::size_t len, CellAddr c
             ev.stack_.set_origin(cell);
         }
     } restore{*this, saved_code, saved_len, saved_pos, saved_cell};
-    run(code, len, cell);
+    // The outer entries stay below: what is known of ranges among them holds.
+    start(code, len, cell);
 }
 
 void Evaluator::loop() {
     for (;;) {
-        stack_.check_depth();
+        if (stack_.depth() > NumberStack::kLimit) stack_.check_depth();
         if (pos_ >= len_) computation_error();  // no end opcode
         const std::uint8_t opcode = code_[pos_++];
         if (opcode == op::End) return;
@@ -71,7 +67,7 @@ void Evaluator::loop() {
         if (info.is_consumer()) {
             const int n = info.variable() ? code_[pos_ + info.operand_bytes] : info.args;
             if (n > stack_.depth()) computation_error();
-            if (!info.takes_ranges) {
+            if (ranges_ && !info.takes_ranges) {
                 bool range = false;
                 for (int k = 0; k < n && !range; ++k) range = stack_.is_range(k);
                 if (range) {
@@ -96,16 +92,16 @@ void cell_value(NumberStack& stack, const CellStore& cells, CellAddr a) {
     const CellView v = cells.lookup(a);
     switch (v.kind()) {
         case CellKind::Integer:
-            stack.push_double(v.integer());
+            stack.push_bits(std::bit_cast<std::uint64_t>(static_cast<double>(v.integer())));
             break;
         case CellKind::Number:
-            stack.push_double(v.number());
+            stack.push_bits(std::bit_cast<std::uint64_t>(v.number()));
             break;
         case CellKind::Formula:
-            stack.push_double(v.formula().value());
+            stack.push_bits(std::bit_cast<std::uint64_t>(v.formula().value()));
             break;
         default:  // blank, label, outside the table, unused kinds
-            stack.push_double(0.0);
+            stack.push_bits(0);
             break;
     }
 }
@@ -134,6 +130,7 @@ void cell(Evaluator& ev, std::uint8_t) {
 void range(Evaluator& ev, std::uint8_t) {
     const std::uint16_t w0 = ev.read_word(), w1 = ev.read_word(), w2 = ev.read_word(), w3 = ev.read_word();
     ev.stack().push_range(w0, w1, w2, w3);
+    ev.note_range_pushed();
 }
 
 void nothing(Evaluator&, std::uint8_t) {}

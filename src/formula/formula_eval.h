@@ -40,8 +40,19 @@ public:
 
     // The next code byte, or the next 16-bit little-endian word; running past
     // the end of the code is error 25.
-    std::uint8_t read_byte();
-    std::uint16_t read_word();
+    std::uint8_t read_byte() {
+        if (pos_ >= len_) computation_error();
+        return code_[pos_++];
+    }
+    std::uint16_t read_word() {
+        if (pos_ > len_ || len_ - pos_ < 2) computation_error();
+        const std::uint16_t w = static_cast<std::uint16_t>(code_[pos_] | (code_[pos_ + 1] << 8));
+        pos_ += 2;
+        return w;
+    }
+
+    // Handlers that push a range entry say so (opcode 2 does).
+    void note_range_pushed() { ranges_ = true; }
 
     // Pushes a cell's value (cell_value): 0 outside the table and for blank
     // and label cells, the number of an integer or number cell, the stored
@@ -58,10 +69,14 @@ public:
     [[noreturn]] void computation_error();
 
 private:
+    void start(const std::uint8_t* code, std::size_t len, CellAddr cell);
     void loop();
 
     NumberStack& stack_;
     CellStore& cells_;
+    // Whether a range entry may be on the stack: only then do value-only
+    // consumers need to look at their arguments.
+    bool ranges_ = false;
     const std::uint8_t* code_ = nullptr;
     std::size_t len_ = 0;
     std::size_t pos_ = 0;

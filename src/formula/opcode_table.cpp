@@ -100,7 +100,14 @@ constexpr std::array<OpInfo, 256> make_table() {
     return t;
 }
 
-constexpr std::array<OpInfo, 256> kTable = make_table();
+
+}  // namespace
+
+constexpr std::array<OpInfo, 256> kOpcodeTable = make_table();
+
+namespace {
+
+constexpr const std::array<OpInfo, 256>& kTable = kOpcodeTable;
 
 constexpr const char* op_name(std::uint8_t opcode) { return kTable[opcode].name; }
 
@@ -128,8 +135,6 @@ constexpr std::array<OperatorToken, 17> kTokens = {{
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-const OpInfo& opcode_info(std::uint8_t opcode) { return kTable[opcode]; }
 
 std::optional<std::size_t> instruction_length(const std::uint8_t* code, std::size_t len, std::size_t pos) {
     const OpInfo& info = kTable[code[pos]];

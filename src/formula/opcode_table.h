@@ -93,8 +93,11 @@ struct OpInfo {
     bool variable() const { return args == kVariableArgs; }
 };
 
+// The table itself, indexed by opcode.
+extern const std::array<OpInfo, 256> kOpcodeTable;
+
 // The entry for any byte value.
-const OpInfo& opcode_info(std::uint8_t opcode);
+inline const OpInfo& opcode_info(std::uint8_t opcode) { return kOpcodeTable[opcode]; }
 
 // The length of the instruction at code[pos] (opcode, operand bytes and a
 // count byte), or nothing when the opcode is End or Invalid or its bytes
