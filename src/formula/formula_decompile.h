@@ -15,6 +15,7 @@
 
 #include "formula/range_names.h"
 #include "sheet/cell_types.h"
+#include "sheet/formula_record.h"
 
 namespace zel {
 
@@ -23,6 +24,12 @@ namespace zel {
 // as that name ("$" in front when all its words are absolute).
 std::string formula_decompile(const std::uint8_t* code, std::size_t len, CellAddr cell,
                               const RangeNames* names = nullptr);
+
+// The text of a formula record, resolved against `cell` (its own cell, or
+// another one to see how the formula would read there).
+inline std::string formula_decompile(FormulaRecord f, CellAddr cell, const RangeNames* names = nullptr) {
+    return formula_decompile(f.code(), f.code_length(), cell, names);
+}
 
 // A formula cell shown in the Text format: its text with range names,
 // left-aligned in a field of `width` characters and cut to width - 1, so

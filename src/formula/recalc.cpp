@@ -29,6 +29,19 @@ void Recalc::mark_redraw() {
 
 void Recalc::mark_changed() { cells_.recalc_flags().changed = true; }
 
+void Recalc::set_order(RecalcOrder order) {
+    settings_.recalc_order = order;
+    cells_.recalc_flags().changed = true;
+    cells_.recalc_flags().order_stale = true;
+}
+
+void Recalc::set_iteration_count(std::uint8_t count) {
+    settings_.iteration_count = count;
+    cells_.recalc_flags().changed = true;
+}
+
+void Recalc::set_automatic(bool automatic) { settings_.recalc_automatic = automatic; }
+
 void Recalc::reset() {
     set_calc(false);
     set_circ(false);

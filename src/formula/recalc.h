@@ -19,13 +19,13 @@
 
 #include "sheet/cell_types.h"
 #include "sheet/formula_record.h"
+#include "sheet/worksheet_settings.h"
 
 namespace zel {
 
 class CellStore;
 class NumberStack;
 class ScreenWriter;
-struct WorksheetSettings;
 
 class Recalc {
 public:
@@ -60,6 +60,13 @@ public:
 
     // recalc_mark_changed.
     void mark_changed();
+
+    // The recalculation settings, as the settings commands change them: a
+    // new order sets changed and order stale; a new iteration count (1..50,
+    // checked by the caller) sets changed; the mode sets neither.
+    void set_order(RecalcOrder order);
+    void set_iteration_count(std::uint8_t count);
+    void set_automatic(bool automatic);
 
     // The ordering pass by the order setting; clears order stale.
     void order();

@@ -15,6 +15,7 @@
 #include "formula/range_names.h"
 #include "formula/recalc.h"
 #include "sheet/cell_store.h"
+#include "sheet/cell_store_number.h"
 #include "sheet/number_parse.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"
@@ -92,11 +93,7 @@ struct Sheet {
     void enter(const char* cell, const std::string& text) {
         const CellAddr a = at(cell);
         if (auto used = num_parse(text, stack); used && *used == text.size()) {
-            std::int16_t small = 0;
-            if (stack.is_small_int(&small))
-                cells.store_integer(a, small);
-            else
-                cells.store_double(a, stack.pop_double());
+            cell_store_number(cells, stack, a);
             stack.reset();
         } else {
             std::string t = (!text.empty() && text[0] == '+') ? text.substr(1) : text;

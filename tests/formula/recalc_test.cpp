@@ -98,10 +98,11 @@ TEST_F(RecalcTest, CycleIteratesByTheIterationCount) {
     sheet.recalc.calc_key();
     EXPECT_EQ(sheet.value("A1"), 10);
     // Column order turns CIRC off at the next ordering, cycle or not.
-    sheet.settings.recalc_order = RecalcOrder::Columnwise;
-    sheet.cells.recalc_flags().order_stale = true;
-    sheet.recalc.calc_key();
+    sheet.recalc.set_order(RecalcOrder::Columnwise);
+    EXPECT_TRUE(sheet.cells.recalc_flags().order_stale);
+    run();
     EXPECT_FALSE(sheet.recalc.circ_indicator());
+    EXPECT_EQ(sheet.value("A1"), 15);
 }
 
 TEST_F(RecalcTest, IterationCountHasNoEffectWithoutACycle) {
