@@ -99,7 +99,7 @@ void Recalc::evaluate(FormulaRecord f) {
         raise_error(Error::IllegalFormula);
     }
     stack_.reset();
-    formula_eval(stack_, cells_, code, len, f.address());
+    evaluator_.run(code, len, f.address());
     if (stack_.depth() != 1) {
         cells_.recalc_flags().changed = false;
         raise_error(Error::FormulaComputation);

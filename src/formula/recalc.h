@@ -17,6 +17,7 @@
 // there is one.
 #include <cstdint>
 
+#include "formula/formula_eval.h"
 #include "sheet/cell_types.h"
 #include "sheet/formula_record.h"
 #include "sheet/worksheet_settings.h"
@@ -31,7 +32,7 @@ class Recalc {
 public:
     // `screen` may be null (no indicators, no WAIT, no redraw marks).
     Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen = nullptr)
-        : cells_(cells), stack_(stack), settings_(settings), screen_(screen) {}
+        : cells_(cells), stack_(stack), settings_(settings), screen_(screen), evaluator_(stack, cells) {}
 
     // recalc_run: nothing unless changed is set; otherwise WAIT, the ordering
     // pass when the order is stale, then every formula in list order, as
@@ -90,6 +91,7 @@ private:
     NumberStack& stack_;
     WorksheetSettings& settings_;
     ScreenWriter* screen_;
+    Evaluator evaluator_;
     bool calc_ = false;
     bool circ_ = false;
 
