@@ -13,15 +13,18 @@
 
 namespace zel {
 
-void Recalc::set_calc(bool on) {
-    calc_ = on;
-    if (screen_) screen_->indicators().calc = on;
-}
+Recalc::Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen)
+    : cells_(cells),
+      stack_(stack),
+      settings_(settings),
+      screen_(screen),
+      evaluator_(stack, cells),
+      calc_(screen ? &screen->indicators().calc : &own_calc_),
+      circ_(screen ? &screen->indicators().circ : &own_circ_) {}
 
-void Recalc::set_circ(bool on) {
-    circ_ = on;
-    if (screen_) screen_->indicators().circ = on;
-}
+void Recalc::set_calc(bool on) { *calc_ = on; }
+
+void Recalc::set_circ(bool on) { *circ_ = on; }
 
 void Recalc::mark_redraw() {
     if (screen_) screen_->mark_for_redraw();
@@ -74,7 +77,7 @@ void Recalc::run() {
     if (screen_) screen_->show_wait();
     if (flags.order_stale) order();
     int passes = settings_.iteration_count;
-    if (settings_.recalc_order == RecalcOrder::Natural && !circ_) passes = 1;
+    if (settings_.recalc_order == RecalcOrder::Natural && !*circ_) passes = 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (FormulaLink l = cells_.formula_list().head; l != kNoLink;) {
             const FormulaRecord f = cells_.formula_at(l);

@@ -13,8 +13,8 @@
 //
 // The settings (automatic or manual, the order, the iteration count) are
 // the worksheet's; the flags changed and order stale are the cell store's;
-// the CALC and CIRC indicators are kept here and shown on the screen, when
-// there is one.
+// the CALC and CIRC indicators are the screen's (a worksheet erase turns
+// them off there), or kept here when there is no screen.
 #include <cstdint>
 
 #include "formula/formula_eval.h"
@@ -30,9 +30,11 @@ class ScreenWriter;
 
 class Recalc {
 public:
-    // `screen` may be null (no indicators, no WAIT, no redraw marks).
-    Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen = nullptr)
-        : cells_(cells), stack_(stack), settings_(settings), screen_(screen), evaluator_(stack, cells) {}
+    // `screen` may be null (no WAIT, no redraw marks; the indicators are
+    // then kept here).
+    Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen = nullptr);
+    Recalc(const Recalc&) = delete;
+    Recalc& operator=(const Recalc&) = delete;
 
     // recalc_run: nothing unless changed is set; otherwise WAIT, the ordering
     // pass when the order is stale, then every formula in list order, as
@@ -75,8 +77,8 @@ public:
     // Worksheet erase: CALC and CIRC off.
     void reset();
 
-    bool calc_indicator() const { return calc_; }
-    bool circ_indicator() const { return circ_; }
+    bool calc_indicator() const { return *calc_; }
+    bool circ_indicator() const { return *circ_; }
 
 private:
     void order_natural();
@@ -92,8 +94,9 @@ private:
     WorksheetSettings& settings_;
     ScreenWriter* screen_;
     Evaluator evaluator_;
-    bool calc_ = false;
-    bool circ_ = false;
+    bool own_calc_ = false, own_circ_ = false;
+    bool* calc_;
+    bool* circ_;
 
     // State of the ordering pass.
     FormulaChain ordered_{};

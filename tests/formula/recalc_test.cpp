@@ -212,6 +212,13 @@ TEST_F(RecalcTest, IndicatorsOnTheScreen) {
     recalc.calc_key();
     EXPECT_FALSE(screen.indicators().calc);
     EXPECT_TRUE(screen.indicators().circ);
+    // The indicators are the screen's: turning them off there (as a
+    // worksheet erase does) is what the recalculation sees.
+    screen.indicators().circ = false;
+    EXPECT_FALSE(recalc.circ_indicator());
+    sheet.cells.recalc_flags().order_stale = true;
+    recalc.calc_key();
+    EXPECT_TRUE(recalc.circ_indicator());
     recalc.reset();
     EXPECT_FALSE(screen.indicators().circ);
 }
