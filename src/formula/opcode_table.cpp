@@ -136,25 +136,12 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 }  // namespace
 
-std::optional<std::size_t> instruction_length(const std::uint8_t* code, std::size_t len, std::size_t pos) {
-    const OpInfo& info = kTable[code[pos]];
-    if (info.shape == OpShape::End || info.shape == OpShape::Invalid) return std::nullopt;
-    std::size_t n = 1 + info.operand_bytes + (info.variable() ? 1 : 0);
-    if (n > len - pos) return std::nullopt;
-    return n;
-}
-
-int consumer_args(const std::uint8_t* code, std::size_t pos) {
-    const OpInfo& info = kTable[code[pos]];
-    return info.variable() ? code[pos + 1 + info.operand_bytes] : info.args;
-}
-
 const std::array<OperatorToken, 17>& operator_tokens() { return kTokens; }
 
-bool starts_with_name(std::string_view text, std::string_view name) {
-    if (text.size() < name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (upper(text[i]) != name[i]) return false;
+bool starts_with_name(std::string_view text, const char* name) {
+    std::size_t i = 0;
+    for (; name[i] != '\0'; ++i)
+        if (i >= text.size() || upper(text[i]) != name[i]) return false;
     return true;
 }
 

@@ -102,12 +102,21 @@ inline const OpInfo& opcode_info(std::uint8_t opcode) { return kOpcodeTable[opco
 // The length of the instruction at code[pos] (opcode, operand bytes and a
 // count byte), or nothing when the opcode is End or Invalid or its bytes
 // run past `len`. pos must be below len.
-std::optional<std::size_t> instruction_length(const std::uint8_t* code, std::size_t len, std::size_t pos);
+inline std::optional<std::size_t> instruction_length(const std::uint8_t* code, std::size_t len, std::size_t pos) {
+    const OpInfo& info = kOpcodeTable[code[pos]];
+    if (info.shape == OpShape::End || info.shape == OpShape::Invalid) return std::nullopt;
+    const std::size_t n = 1u + info.operand_bytes + (info.variable() ? 1u : 0u);
+    if (n > len - pos) return std::nullopt;
+    return n;
+}
 
 // The number of values the consumer at code[pos] takes: its fixed count, or
 // the count byte after a variable function. The instruction must be whole
 // (instruction_length gave a length).
-int consumer_args(const std::uint8_t* code, std::size_t pos);
+inline int consumer_args(const std::uint8_t* code, std::size_t pos) {
+    const OpInfo& info = kOpcodeTable[code[pos]];
+    return info.variable() ? code[pos + 1 + info.operand_bytes] : info.args;
+}
 
 // ---------------------------------------------------------------------------
 // The compiler's operator tokens, in matching order: the first text that
@@ -138,7 +147,8 @@ const std::array<OperatorToken, 17>& operator_tokens();
 // in either case, is the function; nothing when no name matches.
 std::optional<std::uint8_t> find_function(std::string_view text);
 
-// Whether `text` begins with `name`, letters compared without regard to case.
-bool starts_with_name(std::string_view text, std::string_view name);
+// Whether `text` begins with `name` (NUL-terminated, upper case), letters
+// compared without regard to case.
+bool starts_with_name(std::string_view text, const char* name);
 
 }  // namespace zel
