@@ -1,0 +1,519 @@
+#include "files/worksheet_read.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/restart.h"
+#include "files/record_reader.h"
+#include "files/record_types.h"
+#include "files/worksheet_write.h"
+#include "formula/opcode_table.h"
+#include "formula/reference_word.h"
+#include "sheet/cell_store_number.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kMaxWidth = 72;
+constexpr int kDefaultWidth = 9;
+constexpr std::size_t kLabelKept = rec::kLabelCellMax - rec::kCellHeadSize - 1;  // 241 characters
+constexpr std::size_t kFormulaHead = rec::kCellHeadSize + 10;                      // head, value, length
+
+int wrap(int v, int n) { return ((v % n) + n) % n; }
+
+std::uint16_t to_word(int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); }
+
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The name of a RANGE_NAME or NAMED_GRAPH record: up to its NUL, at most 15
+// characters.
+std::string record_name(const std::uint8_t* p) {
+    std::size_t n = 0;
+    while (n < kNameMax && p[n]) ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    a = a.substr(0, std::min(a.size(), kNameMax));
+    b = b.substr(0, std::min(b.size(), kNameMax));
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+    return true;
+}
+
+// Every absolute word of the code's cell and range references gains the
+// shift; relative and deleted references stay. The walk ends where the
+// code stops making sense: its End, a byte that is no opcode, or an
+// instruction cut short.
+void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
+    auto corner = [&](std::uint8_t* p) {
+        std::uint16_t cw = code_word(p), rw = code_word(p + 2);
+        if (cw == kDeletedWord && rw == kDeletedWord) return;
+        if (!is_relative(cw)) cw = static_cast<std::uint16_t>(wrap(cw + dc, kColumns));
+        if (!is_relative(rw)) rw = static_cast<std::uint16_t>(wrap(rw + dr, kRows));
+        put_u16(p, cw);
+        put_u16(p + 2, rw);
+    };
+    for (std::size_t pos = 0; pos < len;) {
+        const auto n = instruction_length(code, len, pos);
+        if (!n) return;
+        if (code[pos] == op::Cell) {
+            corner(code + pos + 1);
+        } else if (code[pos] == op::Range) {
+            corner(code + pos + 1);
+            corner(code + pos + 5);
+        }
+        pos += *n;
+    }
+}
+
+// columns_shown when nobody better is at hand: the whole visible columns
+// that fit, and one more when only the title columns do.
+void plain_count_columns(WindowBlock& w) {
+    int used = 0, n = 0;
+    for (int i = 0; i < kColumns + w.title_columns; ++i) {
+        const int col = i < w.title_columns ? w.first_title_column + i : w.left_column + (i - w.title_columns);
+        const int width = col < kColumns ? w.width_of(col) : w.global_width;
+        if (used + std::max(width, 1) > w.window_width) break;
+        used += std::max(width, 1);
+        ++n;
+    }
+    if (n <= w.title_columns) n = w.title_columns + 1;
+    w.columns_shown = static_cast<std::uint16_t>(n);
+}
+
+// One window's fields brought inside the worksheet.
+void bound_window(WindowBlock& w) {
+    w.cursor_column = std::min<std::uint16_t>(w.cursor_column, kColumns - 1);
+    w.cursor_row = std::min<std::uint16_t>(w.cursor_row, kRows - 1);
+    w.left_column = std::min<std::uint16_t>(w.left_column, kColumns - 1);
+    w.top_row = std::min<std::uint16_t>(w.top_row, kRows - 1);
+    if (w.global_width == 0) w.global_width = kDefaultWidth;
+    w.global_width = std::min<std::uint8_t>(w.global_width, kMaxWidth);
+    for (std::uint8_t& width : w.widths) width = std::min<std::uint8_t>(width, kMaxWidth);
+    w.first_title_column = std::min<std::uint16_t>(w.first_title_column, kColumns - 1);
+    w.title_columns = std::min<std::uint16_t>(w.title_columns, kColumns - w.first_title_column);
+    w.first_title_row = std::min<std::uint16_t>(w.first_title_row, kRows - 1);
+    w.title_rows = std::min<std::uint16_t>(w.title_rows, kRows - w.first_title_row);
+    w.title_rows = std::min(w.title_rows, w.rows_shown);
+}
+
+enum class ReadMode : std::uint8_t { Retrieve, Combine };
+
+class WorksheetReader {
+public:
+    WorksheetReader(const ReadTarget& t, ReadMode mode, CellAddr origin, std::string_view wanted, CombineKind kind)
+        : t_(t),
+          sheet_(t.sheet),
+          cells_(t.sheet.cells),
+          mode_(mode),
+          origin_(origin),
+          kind_(kind),
+          wanted_(wanted.substr(0, std::min(wanted.size(), kNameMax))) {
+        build_table();
+    }
+
+    // Reads to FILE_END; true when cells were lost.
+    bool run(ByteSource& in) {
+        // Whatever ends the reading, the worksheet is left consistent.
+        struct Finish {
+            WorksheetReader& r;
+            ~Finish() { r.finish(); }
+        } finish{*this};
+        read_records(in, rules_);
+        return lost_;
+    }
+
+private:
+    bool retrieve() const { return mode_ == ReadMode::Retrieve; }
+
+    void rule(std::uint16_t type, std::size_t max, std::function<RecordStep(std::size_t)> handler) {
+        rules_.push_back({type, buf_.data(), max, std::move(handler)});
+    }
+    void rule_go_on(std::uint16_t type, std::size_t max, std::function<void(std::size_t)> handler) {
+        rule(type, max, [h = std::move(handler)](std::size_t kept) {
+            h(kept);
+            return RecordStep::GoOn;
+        });
+    }
+
+    void build_table() {
+        rule_go_on(rec::FILE_BEGIN, 2, [this](std::size_t kept) { on_begin(kept); });
+        rule(rec::FILE_END, 0, [this](std::size_t) {
+            on_end();
+            return RecordStep::Stop;
+        });
+        rule_go_on(rec::ACTIVE_RANGE, 8, [this](std::size_t kept) { on_active_range(kept); });
+        rule_go_on(rec::RANGE_NAME, 24, [this](std::size_t kept) { on_range_name(kept); });
+        struct CellRule {
+            std::uint16_t type;
+            std::size_t max;
+        };
+        static constexpr CellRule kCellRules[] = {
+            {rec::BLANK_CELL, rec::kCellHeadSize},      {rec::INTEGER_CELL, rec::kCellHeadSize + 2},
+            {rec::NUMBER_CELL, rec::kCellHeadSize + 8}, {rec::LABEL_CELL, rec::kLabelCellMax},
+            {rec::FORMULA_CELL, rec::kFormulaCellMax},
+        };
+        for (const CellRule& c : kCellRules)
+            rule_go_on(c.type, c.max, [this, type = c.type](std::size_t kept) { on_cell(type, kept); });
+        if (!retrieve()) return;
+
+        rule_go_on(rec::WINDOW_ONE, rec::kWindowBlockSize, [this](std::size_t kept) { on_window(0, kept); });
+        rule_go_on(rec::WINDOW_TWO, rec::kWindowBlockSize, [this](std::size_t kept) { on_window(1, kept); });
+        rule_go_on(rec::COLUMN_WIDTH_ONE, 3, [this](std::size_t kept) { on_column_width(0, kept); });
+        rule_go_on(rec::COLUMN_WIDTH_TWO, 3, [this](std::size_t kept) { on_column_width(1, kept); });
+        rule_go_on(rec::CURSOR_WINDOW, 1, [this](std::size_t kept) {
+            if (kept >= 1) cursor_in_two_ = buf_[0] == 2;
+        });
+        rule_go_on(rec::NAMED_GRAPH, rec::kNameSize + rec::kGraphBlockSize,
+                   [this](std::size_t kept) { on_named_graph(kept); });
+        for (auto table : {leading_settings_records(), trailing_settings_records()})
+            for (const SettingsRecord& s : table)
+                rule_go_on(s.type, s.length, [this, &s](std::size_t kept) { on_setting(s, kept); });
+    }
+
+    // ---- handlers ----------------------------------------------------------
+
+    void on_begin(std::size_t kept) {
+        if (begun_) return;  // only the first one begins the file
+        if (kept < 2 || get_u16(buf_.data()) != rec::kWorksheetVersion) raise_error(Error::NotValidWorksheet);
+        begun_ = true;
+        saved_protection_ = cells_.protection();
+        cells_.set_protection(false);
+        shift_col_ = shift_row_ = 0;
+    }
+
+    void on_end() {
+        cells_.set_protection(saved_protection_);
+        ended_ = true;
+    }
+
+    void on_active_range(std::size_t kept) {
+        if (kept < 8) return;
+        const Range r = get_range(buf_.data());
+        active_col_ = r.c1;
+        active_row_ = r.r1;
+        shift_col_ = origin_.col - r.c1;
+        shift_row_ = origin_.row - r.r1;
+        if (r.c2 == 0xFFFF) return;
+        // Room for the cells at once, as far as they can lie in the worksheet.
+        const int c = std::min(r.c2 + shift_col_, kColumns - 1);
+        const int row = std::min(r.r2 + shift_row_, kRows - 1);
+        if (c < 0 || row < 0) return;
+        cells_.make_addressable({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)});
+    }
+
+    void on_window(int index, std::size_t kept) {
+        WindowBlock& w = sheet_.settings.windows[static_cast<std::size_t>(index)];
+        w.overlay_bytes(buf_.data(), kept);
+        w.cursor_column = to_word(w.cursor_column + shift_col_);
+        w.left_column = to_word(w.left_column + shift_col_);
+        w.cursor_row = to_word(w.cursor_row + shift_row_);
+        w.top_row = to_word(w.top_row + shift_row_);
+        const int first_col = w.first_title_column + shift_col_;
+        if (first_col < 0) {
+            w.first_title_column = 0;
+            w.title_columns = 0;
+        } else {
+            w.first_title_column = to_word(first_col);
+        }
+        const int first_row = w.first_title_row + shift_row_;
+        if (first_row < 0) {
+            w.first_title_row = 0;
+            w.title_rows = 0;
+        } else {
+            w.first_title_row = static_cast<std::uint16_t>(first_row % kRows);
+        }
+        if (index == 1) window_two_seen_ = true;
+        if (index == 1 || sheet_.settings.split == WindowSplit::None) check_window_sizes();
+    }
+
+    // The file may come from a screen of another size: a split that does
+    // not add up to this screen goes, and the sizes a split does not
+    // decide are the whole screen's.
+    void check_window_sizes() {
+        WorksheetSettings& s = sheet_.settings;
+        WindowBlock& a = s.windows[0];
+        WindowBlock& b = s.windows[1];
+        const int w = t_.screen_width, h = t_.screen_height;
+        const bool vertical =
+            s.split == WindowSplit::Vertical && a.window_width + b.window_width + 8 == w;
+        const bool horizontal =
+            s.split == WindowSplit::Horizontal && a.rows_shown + b.rows_shown + 6 == h;
+        if (!vertical && !horizontal) s.split = WindowSplit::None;
+        if (!vertical) a.window_width = b.window_width = to_word(w - 8);
+        if (!horizontal) a.rows_shown = b.rows_shown = to_word(h - 5);
+    }
+
+    void on_column_width(int index, std::size_t kept) {
+        if (kept < 3) return;
+        const std::uint16_t col = get_u16(buf_.data());
+        if (col < kColumns) sheet_.settings.windows[static_cast<std::size_t>(index)].widths[col] = buf_[2];
+    }
+
+    void on_range_name(std::size_t kept) {
+        if (kept < rec::kNameSize + 8) return;
+        const std::string name = record_name(buf_.data());
+        if (name.empty()) return;
+        Range r = get_range(buf_.data() + rec::kNameSize);
+        if (retrieve()) {
+            if (r.c1 != kUnset) {
+                const int c1 = wrap(r.c1 + shift_col_, kColumns), c2 = wrap(r.c2 + shift_col_, kColumns);
+                const int r1 = wrap(r.r1 + shift_row_, kRows), r2 = wrap(r.r2 + shift_row_, kRows);
+                r = Range{static_cast<std::uint16_t>(std::min(c1, c2)), static_cast<std::uint16_t>(std::min(r1, r2)),
+                          static_cast<std::uint16_t>(std::max(c1, c2)), static_cast<std::uint16_t>(std::max(r1, r2))};
+            }
+            const NameList::Node n = sheet_.range_names.add(name);
+            sheet_.range_names.set_range(n, r);
+            return;
+        }
+        if (wanted_.empty() || found_ || r.c1 == kUnset || !same_name(name, wanted_)) return;
+        found_ = true;
+        const int c1 = std::min(r.c1, r.c2), c2 = std::max(r.c1, r.c2);
+        const int r1 = std::min(r.r1, r.r2), r2 = std::max(r.r1, r.r2);
+        name_c1_ = c1 - active_col_;
+        name_c2_ = c2 - active_col_;
+        name_r1_ = r1 - active_row_;
+        name_r2_ = r2 - active_row_;
+        shift_col_ = origin_.col - c1;
+        shift_row_ = origin_.row - r1;
+    }
+
+    void on_named_graph(std::size_t kept) {
+        if (kept < rec::kNameSize) return;
+        const std::string name = record_name(buf_.data());
+        if (name.empty()) return;
+        const NameList::Node n = sheet_.named_graphs.add(name);
+        const std::size_t bytes = std::min(kept - rec::kNameSize, sheet_.named_graphs.payload_size());
+        std::memcpy(sheet_.named_graphs.payload(n), buf_.data() + rec::kNameSize, bytes);
+    }
+
+    void on_setting(const SettingsRecord& s, std::size_t kept) {
+        if (kept < s.length && !s.partial) return;
+        if (s.type == rec::GLOBAL_PROTECTION) {
+            saved_protection_ = buf_[0] != 0x00;
+            return;
+        }
+        if (s.take) s.take(sheet_, buf_.data(), kept);
+    }
+
+    // ---- cells ---------------------------------------------------------------
+
+    void drop_damaged() {
+        if (!retrieve()) lost_ = true;
+    }
+
+    void on_cell(std::uint16_t type, std::size_t kept) {
+        if (!wanted_.empty() && !found_) raise_error(Error::NamedRangeNotInFile);
+        if (kept < rec::kCellHeadSize) return drop_damaged();
+        const std::uint8_t format = buf_[0];
+        int col = get_u16(buf_.data() + 1);
+        int row = get_u16(buf_.data() + 3);
+        if (!wanted_.empty()) {
+            if (col < name_c1_ || col > name_c2_ || row < name_r1_ || row > name_r2_) return;
+            col -= name_c1_;
+            row -= name_r1_;
+        }
+        col += origin_.col;
+        row += origin_.row;
+        if (col >= kColumns || row >= kRows) {
+            if (!retrieve()) lost_ = true;
+            return;
+        }
+        const CellAddr at{static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)};
+        const std::uint8_t* body = buf_.data() + rec::kCellHeadSize;
+        const std::size_t body_len = kept - rec::kCellHeadSize;
+
+        // The record's numeric value, for the kinds that have one.
+        double value = 0;
+        std::int16_t integer = 0;
+        std::uint16_t code_length = 0;
+        switch (type) {
+        case rec::INTEGER_CELL:
+            if (body_len < 2) return drop_damaged();
+            integer = get_i16(body);
+            value = integer;
+            break;
+        case rec::NUMBER_CELL:
+            if (body_len < 8) return drop_damaged();
+            value = get_f64(body);
+            break;
+        case rec::FORMULA_CELL:
+            if (body_len < 10) return drop_damaged();
+            value = get_f64(body);
+            code_length = get_u16(body + 8);
+            if (code_length > body_len - 10) return drop_damaged();
+            break;
+        default:
+            break;
+        }
+
+        if (mode_ == ReadMode::Combine && kind_ != CombineKind::Copy) {
+            combine_value(type, at, format, value);
+            return;
+        }
+        if (type == rec::BLANK_CELL && !retrieve()) return;
+
+        switch (type) {
+        case rec::BLANK_CELL:
+            cells_.store_blank(at);
+            break;
+        case rec::INTEGER_CELL:
+            cells_.store_integer(at, integer);
+            break;
+        case rec::NUMBER_CELL:
+            cells_.store_double(at, value);
+            break;
+        case rec::LABEL_CELL: {
+            const std::size_t room = std::min(body_len, kLabelKept);
+            const void* nul = std::memchr(body, 0, room);
+            const std::size_t n =
+                nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - body) : room;
+            cells_.store_label(at, std::string_view(reinterpret_cast<const char*>(body), n));
+            break;
+        }
+        case rec::FORMULA_CELL: {
+            const FormulaRecord f = cells_.store_formula(at, body + 10, code_length);
+            if (shift_col_ != 0 || shift_row_ != 0) shift_references(f.code(), code_length, shift_col_, shift_row_);
+            f.set_value(value);
+            break;
+        }
+        default:
+            return;
+        }
+        cells_.entry(at).set_format(format);
+        cells_arrived_ = true;
+    }
+
+    // Add and Subtract: only numbers take part, and only into cells that
+    // hold no label or formula; the result is a plain number.
+    void combine_value(std::uint16_t type, CellAddr at, std::uint8_t format, double value) {
+        if (type != rec::INTEGER_CELL && type != rec::NUMBER_CELL && type != rec::FORMULA_CELL) return;
+        const CellView here = cells_.lookup(at);
+        if (here.kind() == CellKind::Label || here.kind() == CellKind::Formula) return;
+        NumberStack& stack = t_.numbers;
+        stack.reset();
+        if (here.kind() == CellKind::Integer)
+            stack.push_int16(here.integer());
+        else if (here.kind() == CellKind::Number)
+            stack.push_double(here.number());
+        else
+            stack.push_zero();
+        if (type == rec::INTEGER_CELL)
+            stack.push_int16(static_cast<std::int16_t>(value));
+        else
+            stack.push_double(value);
+        if (kind_ == CombineKind::Add)
+            stack.add();
+        else
+            stack.sub();
+        cell_store_number(cells_, stack, at);
+        stack.reset();
+        cells_.entry(at).set_format(format);
+        cells_arrived_ = true;
+    }
+
+    // ---- the end -----------------------------------------------------------
+
+    void finish() noexcept {
+        if (begun_ && !ended_) cells_.set_protection(saved_protection_);
+        WorksheetSettings& s = sheet_.settings;
+        if (retrieve()) {
+            if (s.split != WindowSplit::None && !window_two_seen_) s.split = WindowSplit::None;
+            fit_windows_to_screen(s, t_.screen_width, t_.screen_height, t_.count_columns);
+            s.current_window = 0;
+            if (cursor_in_two_ && s.split != WindowSplit::None) {
+                s.current_window = 1;
+                WindowBlock& w = s.windows[1];
+                if (w.title_columns && w.cursor_column >= w.first_title_column &&
+                    w.cursor_column < w.first_title_column + w.title_columns)
+                    w.cursor_column = std::min<std::uint16_t>(w.first_title_column + w.title_columns, kColumns - 1);
+                if (w.title_rows && w.cursor_row >= w.first_title_row &&
+                    w.cursor_row < w.first_title_row + w.title_rows)
+                    w.cursor_row = std::min<std::uint16_t>(w.first_title_row + w.title_rows, kRows - 1);
+            }
+        } else {
+            for (WindowBlock& w : s.windows) {
+                if (t_.count_columns)
+                    t_.count_columns(w);
+                else
+                    plain_count_columns(w);
+            }
+        }
+        if (cells_arrived_) cells_.recalc_flags().changed = true;
+    }
+
+    const ReadTarget& t_;
+    Worksheet& sheet_;
+    CellStore& cells_;
+    ReadMode mode_;
+    CellAddr origin_;
+    CombineKind kind_;
+    std::string wanted_;
+
+    std::vector<RecordRule> rules_;
+    std::array<std::uint8_t, rec::kFormulaCellMax> buf_{};
+
+    bool begun_ = false, ended_ = false;
+    bool saved_protection_ = false;
+    int shift_col_ = 0, shift_row_ = 0;
+    int active_col_ = 0, active_row_ = 0;
+    bool found_ = false;
+    int name_c1_ = 0, name_r1_ = 0, name_c2_ = -1, name_r2_ = -1;
+    bool lost_ = false;
+    bool cells_arrived_ = false;
+    bool window_two_seen_ = false;
+    bool cursor_in_two_ = false;
+};
+
+}  // namespace
+
+void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_height,
+                           const std::function<void(WindowBlock&)>& count_columns) {
+    WindowBlock& a = s.windows[0];
+    WindowBlock& b = s.windows[1];
+    const int full_width = std::max(screen_width - 8, 1);
+    const int full_rows = std::max(screen_height - 5, 1);
+    const bool vertical = s.split == WindowSplit::Vertical && a.window_width >= 1 && b.window_width >= 1 &&
+                          a.window_width + b.window_width + 8 == screen_width;
+    const bool horizontal = s.split == WindowSplit::Horizontal && a.rows_shown >= 1 && b.rows_shown >= 1 &&
+                            a.rows_shown + b.rows_shown + 6 == screen_height;
+    if (!vertical && !horizontal) {
+        s.split = WindowSplit::None;
+        s.current_window = 0;
+    }
+    for (WindowBlock& w : s.windows) {
+        w.screen_left = 4;
+        w.screen_top = 4;
+        if (!vertical) w.window_width = static_cast<std::uint16_t>(full_width);
+        if (!horizontal) w.rows_shown = static_cast<std::uint16_t>(full_rows);
+    }
+    if (vertical) b.screen_left = static_cast<std::uint16_t>(a.window_width + 8);
+    if (horizontal) b.screen_top = static_cast<std::uint16_t>(screen_height - 1 - b.rows_shown);
+    for (WindowBlock& w : s.windows) {
+        bound_window(w);
+        if (count_columns)
+            count_columns(w);
+        else
+            plain_count_columns(w);
+    }
+    if (s.current_window != 0 && s.current_window != 1) s.current_window = 0;
+}
+
+void read_worksheet(ByteSource& in, const ReadTarget& target) {
+    WorksheetReader r(target, ReadMode::Retrieve, CellAddr{0, 0}, {}, CombineKind::Copy);
+    r.run(in);
+}
+
+bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::string_view range_name,
+                       CombineKind kind) {
+    WorksheetReader r(target, ReadMode::Combine, at, range_name, kind);
+    return r.run(in);
+}
+
+}  // namespace zel
