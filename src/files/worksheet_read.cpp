@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,14 +108,16 @@ enum class ReadMode : std::uint8_t { Retrieve, Combine };
 
 class WorksheetReader {
 public:
-    WorksheetReader(const ReadTarget& t, ReadMode mode, CellAddr origin, std::string_view wanted, CombineKind kind)
+    WorksheetReader(const ReadTarget& t, ReadMode mode, CellAddr origin, std::optional<std::string_view> wanted,
+                    CombineKind kind)
         : t_(t),
           sheet_(t.sheet),
           cells_(t.sheet.cells),
           mode_(mode),
           origin_(origin),
           kind_(kind),
-          wanted_(wanted.substr(0, std::min(wanted.size(), kNameMax))) {
+          named_(wanted.has_value()),
+          wanted_(wanted ? wanted->substr(0, std::min(wanted->size(), kNameMax)) : std::string_view()) {
         build_table();
     }
 
@@ -272,7 +275,7 @@ private:
             sheet_.range_names.set_range(n, r);
             return;
         }
-        if (wanted_.empty() || found_ || r.c1 == kUnset || !same_name(name, wanted_)) return;
+        if (!named_ || found_ || r.c1 == kUnset || !same_name(name, wanted_)) return;
         found_ = true;
         const int c1 = std::min(r.c1, r.c2), c2 = std::max(r.c1, r.c2);
         const int r1 = std::min(r.r1, r.r2), r2 = std::max(r.r1, r.r2);
@@ -309,12 +312,12 @@ private:
     }
 
     void on_cell(std::uint16_t type, std::size_t kept) {
-        if (!wanted_.empty() && !found_) raise_error(Error::NamedRangeNotInFile);
+        if (named_ && !found_) raise_error(Error::NamedRangeNotInFile);
         if (kept < rec::kCellHeadSize) return drop_damaged();
         const std::uint8_t format = buf_[0];
         int col = get_u16(buf_.data() + 1);
         int row = get_u16(buf_.data() + 3);
-        if (!wanted_.empty()) {
+        if (named_) {
             if (col < name_c1_ || col > name_c2_ || row < name_r1_ || row > name_r2_) return;
             col -= name_c1_;
             row -= name_r1_;
@@ -344,10 +347,10 @@ private:
             value = get_f64(body);
             break;
         case rec::FORMULA_CELL:
-            if (body_len < 10) return drop_damaged();
+            if (kept < kFormulaHead) return drop_damaged();
             value = get_f64(body);
             code_length = get_u16(body + 8);
-            if (code_length > body_len - 10) return drop_damaged();
+            if (code_length > kept - kFormulaHead) return drop_damaged();
             break;
         default:
             break;
@@ -378,7 +381,7 @@ private:
             break;
         }
         case rec::FORMULA_CELL: {
-            const FormulaRecord f = cells_.store_formula(at, body + 10, code_length);
+            const FormulaRecord f = cells_.store_formula(at, buf_.data() + kFormulaHead, code_length);
             if (shift_col_ != 0 || shift_row_ != 0) shift_references(f.code(), code_length, shift_col_, shift_row_);
             f.set_value(value);
             break;
@@ -454,6 +457,7 @@ private:
     ReadMode mode_;
     CellAddr origin_;
     CombineKind kind_;
+    bool named_;
     std::string wanted_;
 
     std::vector<RecordRule> rules_;
@@ -506,11 +510,11 @@ void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_he
 }
 
 void read_worksheet(ByteSource& in, const ReadTarget& target) {
-    WorksheetReader r(target, ReadMode::Retrieve, CellAddr{0, 0}, {}, CombineKind::Copy);
+    WorksheetReader r(target, ReadMode::Retrieve, CellAddr{0, 0}, std::nullopt, CombineKind::Copy);
     r.run(in);
 }
 
-bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::string_view range_name,
+bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::optional<std::string_view> range_name,
                        CombineKind kind) {
     WorksheetReader r(target, ReadMode::Combine, at, range_name, kind);
     return r.run(in);

@@ -19,6 +19,7 @@
 // cells are placed and is put back when reading ends, by an error too.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "files/byte_stream.h"
@@ -45,11 +46,11 @@ enum class CombineKind : std::uint8_t { Copy, Add, Subtract };
 void read_worksheet(ByteSource& in, const ReadTarget& target);
 
 // Combine mode at `at` (the cell pointer): the entire file when
-// `range_name` is empty, else only the cells of that range name as the
+// `range_name` is nothing, else only the cells of that range name as the
 // file defines it (at most 15 characters, matched without regard to case).
 // True when cells were lost off the worksheet's edge (or were damaged):
 // the caller then shows the warning "Part of combine file lost".
-bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::string_view range_name,
+bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::optional<std::string_view> range_name,
                        CombineKind kind);
 
 // Fits both window blocks to a screen of W x H after they were read: a
