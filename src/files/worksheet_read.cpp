@@ -138,9 +138,11 @@ private:
     void rule(std::uint16_t type, std::size_t max, std::function<RecordStep(std::size_t)> handler) {
         rules_.push_back({type, buf_.data(), max, std::move(handler)});
     }
-    void rule_go_on(std::uint16_t type, std::size_t max, std::function<void(std::size_t)> handler) {
-        rule(type, max, [h = std::move(handler)](std::size_t kept) {
-            h(kept);
+    // A rule whose handler always goes on.
+    template <class Handler>
+    void rule_go_on(std::uint16_t type, std::size_t max, Handler handler) {
+        rule(type, max, [handler](std::size_t kept) {
+            handler(kept);
             return RecordStep::GoOn;
         });
     }
