@@ -19,6 +19,7 @@ namespace zel {
 namespace {
 
 using namespace zel::testing;
+using namespace zel::wks_test;
 
 constexpr int kReturned = -2;
 constexpr int kRestarted = Restart::kNoError;

@@ -13,7 +13,7 @@
 namespace zel {
 namespace {
 
-using namespace zel::testing;
+using namespace zel::wks_test;
 
 constexpr CellAddr at(int c, int r) { return {static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}; }
 

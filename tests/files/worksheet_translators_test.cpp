@@ -11,6 +11,7 @@ namespace zel {
 namespace {
 
 using namespace zel::testing;
+using namespace zel::wks_test;
 
 std::vector<std::uint8_t> translator_fixture(const std::string& name) {
     return read_bytes(std::string(ZEL_SOURCE_DIR) + "/tests/translators/fixtures/" + name);

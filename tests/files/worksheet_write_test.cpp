@@ -16,6 +16,7 @@ namespace zel {
 namespace {
 
 using namespace zel::testing;
+using namespace zel::wks_test;
 
 std::vector<std::uint16_t> types_of(const std::vector<Rec>& recs) {
     std::vector<std::uint16_t> t;

@@ -13,6 +13,7 @@ namespace zel::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace zel::wks_test;
 
 void put_work(const Session& s, const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(s.work() + "/" + name, std::ios::binary);
