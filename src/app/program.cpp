@@ -75,6 +75,7 @@ void Program::build_screen() {
     keys_ = std::make_unique<Keys>(*devices_.keyboard(), *screen_);
     errors_ = std::make_unique<ErrorReport>(*screen_, *keys_);
     ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
+    recalc_ = std::make_unique<Recalc>(cells_, numbers_, settings_, screen_.get());
 
     errors_->close_open_file = [this] { file_.file_abandon(); };
     errors_->set_help_context = [this](int c) { ia_->help_context = c; };
@@ -157,7 +158,7 @@ void Program::quit_program() {
     std::exit(0);
 }
 
-void Program::recalc_after_command() {}
+void Program::recalc_after_command() { recalc_->after_command(); }
 
 void Program::redisplay() {
     ScreenWriter& s = *screen_;

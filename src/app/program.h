@@ -11,6 +11,7 @@
 #include "app/restart.h"
 #include "drivers/devices.h"
 #include "files/file_access.h"
+#include "formula/recalc.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
 #include "screen/screen_writer.h"
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<Keys> keys_;
     std::unique_ptr<ErrorReport> errors_;
     std::unique_ptr<Interaction> ia_;
+    std::unique_ptr<Recalc> recalc_;
     std::optional<Restart> pending_;
 };
 
