@@ -2,8 +2,6 @@
 // and page movements, and label run-on, read back from screen snapshots.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/session.h"
@@ -11,20 +9,9 @@
 namespace zel::testing {
 namespace {
 
-// These sessions need the program's main loop to run the worksheet screen
-// and the READY entry. Until the program object builds its SheetContext
-// they are skipped; once it does, they run (remove this guard then).
-bool program_runs_the_sheet() {
-    std::ifstream in(ZEL_SOURCE_DIR "/src/app/program.cpp");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().find("SheetContext") != std::string::npos;
-}
-
 class EntrySession : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program_runs_the_sheet()) GTEST_SKIP() << "zel does not run the worksheet screen yet";
         s.setup();
     }
     // Runs the script after the key that leaves the start-up screen.
