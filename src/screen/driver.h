@@ -76,6 +76,9 @@ public:
     virtual bool prepare(int interface, int baud_index) = 0;
     virtual bool print_char(std::uint8_t ch) = 0;     // false: printer failure
     virtual bool send_setup(std::uint8_t byte) = 0;   // false: printer failure
+    // Ends the print job begun since `prepare` (a spooler gets the job now);
+    // false: the job failed after all.
+    virtual bool end_job() { return true; }
     virtual void shutdown() = 0;
 };
 

@@ -1,0 +1,78 @@
+#include "drivers/dump_display.h"
+
+#include <algorithm>
+
+#include "drivers/cp437.h"
+
+namespace zel {
+
+std::unique_ptr<DumpDisplay> DumpDisplay::create(const std::string& path, int width, int height,
+                                                 bool with_attributes) {
+    std::FILE* f = std::fopen(path.c_str(), "we");
+    if (!f) return nullptr;
+    return std::unique_ptr<DumpDisplay>(new DumpDisplay(f, width, height, with_attributes));
+}
+
+DumpDisplay::DumpDisplay(std::FILE* file, int width, int height, bool with_attributes)
+    : image_(width, height), shown_(width, height), with_attributes_(with_attributes),
+      file_(file) {}
+
+DumpDisplay::~DumpDisplay() { shutdown(); }
+
+void DumpDisplay::show() {
+    shown_ = image_;
+    shown_col_ = cursor_col_;
+    shown_row_ = cursor_row_;
+}
+
+void DumpDisplay::set_cursor(int col, int row) {
+    // A row outside the screen hides the cursor; it is reported as the height.
+    cursor_row_ = row < 0 || row >= height() ? height() : row;
+    cursor_col_ = std::clamp(col, 0, width() - 1);
+}
+
+std::string DumpDisplay::snapshot_text() const {
+    const int w = width(), h = height();
+    std::string out = "@@ screen " + std::to_string(snapshots_ + 1) + " beeps " + std::to_string(beeps_) +
+                      " cursor " + std::to_string(shown_col_) + "," + std::to_string(shown_row_) + "\n";
+    for (int r = 0; r < h; ++r) {
+        int end = w;
+        while (end > 0) {
+            const std::uint8_t c = shown_.at(r * w + end - 1).ch;
+            if (c != ' ' && c != 0) break;
+            --end;
+        }
+        for (int c = 0; c < end; ++c) cp437::append_utf8(out, shown_.at(r * w + c).ch);
+        out.push_back('\n');
+    }
+    if (with_attributes_) {
+        for (int r = 0; r < h; ++r) {
+            int end = w;
+            while (end > 0 && shown_.at(r * w + end - 1).attr == 0) --end;
+            for (int c = 0; c < end; ++c) {
+                const std::uint8_t a = shown_.at(r * w + c).attr;
+                out.push_back(a <= 9 ? static_cast<char>('0' + a) : '?');
+            }
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
+
+bool DumpDisplay::snapshot() {
+    if (!file_) return false;
+    const std::string text = snapshot_text();
+    ++snapshots_;
+    beeps_ = 0;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    return std::fflush(file_) == 0 && ok;
+}
+
+void DumpDisplay::shutdown() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,350 @@
+#include "sheet/cell_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "app/restart.h"
+
+namespace zel {
+
+double CellView::number() const {
+    if (kind_ != CellKind::Number || block_ == nullptr) return 0.0;
+    double v;
+    std::memcpy(&v, block_, sizeof v);
+    return v;
+}
+
+std::string_view CellView::label() const {
+    if (kind_ != CellKind::Label || block_ == nullptr) return {};
+    const char* text = reinterpret_cast<const char*>(block_);
+    const void* nul = std::memchr(text, 0, size_);
+    return std::string_view(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size_);
+}
+
+void CellEntryRef::set_label_prefix(char c) const {
+    if (e_->kind != CellKind::Label || e_->size == 0 || c == '\0') return;
+    std::uint8_t* text = arena_->at(e_->contents);
+    if (text[0] != 0) text[0] = static_cast<std::uint8_t>(c);
+}
+
+CellStore::CellStore(std::uint32_t arena_bytes) : arena_(arena_bytes), table_(1) { account_table(); }
+
+void CellStore::account_table() {
+    arena_.set_reserved(4u * static_cast<std::uint32_t>(cols_) * rows_);
+}
+
+CellView CellStore::lookup(CellAddr a) const {
+    CellView v;
+    if (!inside(a)) return v;
+    const CellEntry& e = slot(a);
+    v.kind_ = e.kind;
+    v.format_ = e.format;
+    v.outside_ = false;
+    if (e.kind == CellKind::Integer)
+        v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
+    else if (e.size != 0) {
+        v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
+        v.size_ = e.size;
+    }
+    return v;
+}
+
+CellEntryRef CellStore::entry(CellAddr a) {
+    if (!inside(a)) raise_error(Error::WorksheetFull);
+    return CellEntryRef(&slot(a), &arena_);
+}
+
+void CellStore::make_addressable(CellAddr a) {
+    if (a.col > kColumns - 1) raise_error(Error::WorksheetFull);
+    if (a.col >= cols_) {
+        const std::uint32_t n = a.col - cols_ + 1u;
+        const std::uint64_t cost = 4ull * n * rows_;
+        if (cost >= arena_.gap()) raise_error(Error::MemoryFull);
+        const std::size_t old_c = cols_;
+        const std::size_t new_c = old_c + n;
+        table_.resize(new_c * rows_);
+        // Widen in place, last row first, so no row is overwritten before
+        // it has moved.
+        for (std::size_t r = rows_; r-- > 0;) {
+            auto src = table_.begin() + static_cast<std::ptrdiff_t>(r * old_c);
+            auto dst = table_.begin() + static_cast<std::ptrdiff_t>(r * new_c);
+            if (r != 0) std::copy_backward(src, src + static_cast<std::ptrdiff_t>(old_c), dst + static_cast<std::ptrdiff_t>(old_c));
+            std::fill(dst + static_cast<std::ptrdiff_t>(old_c), dst + static_cast<std::ptrdiff_t>(new_c), CellEntry{});
+        }
+        cols_ = static_cast<std::uint16_t>(new_c);
+        account_table();
+    }
+    if (a.row > kRows - 1) raise_error(Error::WorksheetFull);
+    if (a.row >= rows_) {
+        const std::uint32_t n = a.row - rows_ + 1u;
+        const std::uint64_t cost = 4ull * n * cols_;
+        if (cost >= arena_.gap()) raise_error(Error::MemoryFull);
+        rows_ = static_cast<std::uint16_t>(rows_ + n);
+        table_.resize(static_cast<std::size_t>(cols_) * rows_);
+        account_table();
+    }
+}
+
+void CellStore::free_contents(CellEntry& e) {
+    if (e.size == 0) return;
+    if (e.kind == CellKind::Formula) formula_list_remove(FormulaRecord(arena_.at(e.contents)));
+    arena_.free(e.contents, e.size);
+    e.contents = 0;
+    e.size = 0;
+}
+
+void CellStore::clear(CellAddr a) {
+    if (protection_ && fmt::is_protected(format_at(a))) raise_error(Error::ProtectedCell);
+    if (!inside(a)) return;
+    CellEntry& e = slot(a);
+    free_contents(e);
+    e.kind = CellKind::Blank;
+    e.contents = 0;
+}
+
+std::uint8_t* CellStore::store(CellAddr a, CellKind kind, std::size_t size) {
+    // Each kind's contents have one shape; a size that does not fit it is
+    // corrected (or refused) here, so no reader can run past a block.
+    switch (kind) {
+    case CellKind::Label:
+        if (size == 0) size = 1;
+        break;
+    case CellKind::Number:
+        size = sizeof(double);
+        break;
+    case CellKind::Formula:
+        if (size < FormulaRecord::kHeaderBytes) raise_error(Error::IllegalFormula);
+        break;
+    default:
+        size = 0;
+        break;
+    }
+
+    clear(a);
+    make_addressable(a);
+    CellEntry& e = slot(a);
+    e.kind = kind;
+    e.contents = 0;
+    e.size = 0;
+    if (size == 0) return nullptr;
+
+    const std::optional<Arena::Offset> block = arena_.alloc(size);
+    if (!block) {
+        e = CellEntry{};
+        raise_error(Error::MemoryFull);
+    }
+    e.contents = *block;
+    e.size = static_cast<std::uint16_t>(size);
+    std::uint8_t* p = arena_.at(*block);
+    std::memset(p, 0, size);
+    if (kind == CellKind::Formula) {
+        const FormulaRecord r = FormulaRecord::init(
+            p, a, static_cast<std::uint16_t>(size - FormulaRecord::kHeaderBytes));
+        formula_list_append(r);
+    }
+    return p;
+}
+
+void CellStore::store_label(CellAddr a, std::string_view text) {
+    const std::size_t len = std::min(text.find('\0'), text.size());
+    std::uint8_t* p = store(a, CellKind::Label, len + 1);
+    std::memcpy(p, text.data(), len);
+}
+
+void CellStore::store_integer(CellAddr a, std::int16_t value) {
+    store(a, CellKind::Integer, 0);
+    slot(a).contents = static_cast<std::uint16_t>(value);
+}
+
+void CellStore::store_double(CellAddr a, double value) {
+    std::uint8_t* p = store(a, CellKind::Number, sizeof value);
+    std::memcpy(p, &value, sizeof value);
+}
+
+FormulaRecord CellStore::store_formula(CellAddr a, const std::uint8_t* code, std::uint16_t length) {
+    std::uint8_t* p = store(a, CellKind::Formula, FormulaRecord::kHeaderBytes + length);
+    const FormulaRecord r(p);
+    if (length != 0) std::memcpy(r.code(), code, length);
+    return r;
+}
+
+void CellStore::move_entry(CellAddr from, CellAddr to) {
+    if (from == to) return;
+    if (!inside(to)) {
+        // An empty source leaves the (already empty) destination as it is.
+        if (!inside(from) || slot(from).empty()) {
+            if (inside(from)) slot(from) = CellEntry{};
+            return;
+        }
+        make_addressable(to);
+    }
+    // The destination's old contents go first, while the source still
+    // stands where its formula-list neighbours expect it.
+    free_contents(slot(to));
+    CellEntry src;  // empty, as an address outside the table reads
+    if (inside(from)) {
+        src = slot(from);
+        slot(from) = CellEntry{};
+    }
+    slot(to) = src;
+    if (src.kind != CellKind::Formula || src.size == 0) return;
+
+    const FormulaRecord r(arena_.at(src.contents));
+    const FormulaLink old_link = pack_link(from);
+    const FormulaLink new_link = pack_link(to);
+    r.set_address(to);
+    if (const FormulaRecord p = formula_at(r.prev()))
+        p.set_next(new_link);
+    else if (list_.head == old_link)
+        list_.head = new_link;
+    if (const FormulaRecord n = formula_at(r.next()))
+        n.set_prev(new_link);
+    else if (list_.tail == old_link)
+        list_.tail = new_link;
+    flags_.order_stale = true;
+}
+
+void CellStore::swap_entries(CellAddr a, CellAddr b) {
+    if (a == b) return;
+    if (!inside(a) || !inside(b)) {
+        const bool a_empty = !inside(a) || slot(a).empty();
+        const bool b_empty = !inside(b) || slot(b).empty();
+        if (a_empty && b_empty) return;
+        make_addressable(inside(a) ? b : a);
+    }
+    CellEntry& ea = slot(a);
+    CellEntry& eb = slot(b);
+    const FormulaRecord x = formula_at(a);
+    const FormulaRecord y = formula_at(b);
+
+    // Only the two records and their neighbours can hold links naming a or
+    // b; after the exchange a link to a means b and the other way round.
+    FormulaRecord touched[6];
+    int count = 0;
+    const auto note = [&](FormulaRecord r) {
+        if (!r) return;
+        for (int i = 0; i < count; ++i)
+            if (touched[i] == r) return;
+        touched[count++] = r;
+    };
+    for (const FormulaRecord r : {x, y}) {
+        if (!r) continue;
+        note(r);
+        note(formula_at(r.prev()));
+        note(formula_at(r.next()));
+    }
+    std::swap(ea, eb);
+    if (count == 0) return;
+
+    const FormulaLink la = pack_link(a), lb = pack_link(b);
+    const auto rename = [&](FormulaLink l) { return l == la ? lb : l == lb ? la : l; };
+    for (int i = 0; i < count; ++i) {
+        touched[i].set_next(rename(touched[i].next()));
+        touched[i].set_prev(rename(touched[i].prev()));
+    }
+    list_.head = rename(list_.head);
+    list_.tail = rename(list_.tail);
+    if (x) x.set_address(b);
+    if (y) y.set_address(a);
+    flags_.order_stale = true;
+}
+
+std::optional<Range> CellStore::range_trim_to_used(Range range) const {
+    if (range.c1 >= cols_ || range.r1 >= rows_) return std::nullopt;
+    const int c1 = range.c1, r1 = range.r1;
+    const int c2 = std::min<int>(range.c2, cols_ - 1);
+    const int r2 = std::min<int>(range.r2, rows_ - 1);
+    const auto used = [&](int c, int r) {
+        return !table_[static_cast<std::size_t>(r) * cols_ + static_cast<std::size_t>(c)].empty();
+    };
+    int last_row = -1;
+    for (int r = r2; r >= r1 && last_row < 0; --r)
+        for (int c = c2; c >= c1; --c)
+            if (used(c, r)) {
+                last_row = r;
+                break;
+            }
+    if (last_row < 0) return std::nullopt;
+    int last_col = c1;
+    for (int c = c2; c >= c1; --c) {
+        bool found = false;
+        for (int r = last_row; r >= r1; --r)
+            if (used(c, r)) {
+                found = true;
+                break;
+            }
+        if (found) {
+            last_col = c;
+            break;
+        }
+    }
+    return Range{range.c1, range.r1, static_cast<std::uint16_t>(last_col), static_cast<std::uint16_t>(last_row)};
+}
+
+void CellStore::reset() {
+    table_.assign(1, CellEntry{});
+    cols_ = 1;
+    rows_ = 1;
+    arena_.reset();
+    account_table();
+    list_ = FormulaChain{};
+    flags_.order_stale = false;
+}
+
+FormulaRecord CellStore::formula_at(CellAddr a) const {
+    if (!inside(a)) return FormulaRecord();
+    const CellEntry& e = slot(a);
+    if (e.kind != CellKind::Formula || e.size < FormulaRecord::kHeaderBytes) return FormulaRecord();
+    return FormulaRecord(const_cast<std::uint8_t*>(arena_.at(e.contents)));
+}
+
+void CellStore::formula_list_append(FormulaRecord r) {
+    chain_append(list_, r);
+    flags_.order_stale = true;
+}
+
+void CellStore::formula_list_remove(FormulaRecord r) {
+    chain_unlink(list_, r);
+    flags_.order_stale = true;
+}
+
+void CellStore::chain_append(FormulaChain& chain, FormulaRecord r) const {
+    const FormulaLink link = r.link();
+    r.set_next(kNoLink);
+    r.set_prev(chain.tail);
+    if (const FormulaRecord t = formula_at(chain.tail))
+        t.set_next(link);
+    else
+        chain.head = link;
+    chain.tail = link;
+}
+
+void CellStore::chain_push_front(FormulaChain& chain, FormulaRecord r) const {
+    const FormulaLink link = r.link();
+    r.set_prev(kNoLink);
+    r.set_next(chain.head);
+    if (const FormulaRecord h = formula_at(chain.head))
+        h.set_prev(link);
+    else
+        chain.tail = link;
+    chain.head = link;
+}
+
+void CellStore::chain_unlink(FormulaChain& chain, FormulaRecord r) const {
+    const FormulaLink link = r.link();
+    const FormulaLink p = r.prev();
+    const FormulaLink n = r.next();
+    if (const FormulaRecord pr = formula_at(p))
+        pr.set_next(n);
+    else if (chain.head == link)
+        chain.head = n;
+    if (const FormulaRecord nx = formula_at(n))
+        nx.set_prev(p);
+    else if (chain.tail == link)
+        chain.tail = p;
+    r.set_next(kNoLink);
+    r.set_prev(kNoLink);
+}
+
+}  // namespace zel

@@ -1,0 +1,16 @@
+#include "sheet/formula_record.h"
+
+namespace zel {
+
+FormulaRecord FormulaRecord::init(std::uint8_t* bytes, CellAddr cell, std::uint16_t code_length) {
+    FormulaRecord r(bytes);
+    r.set_value(0.0);
+    r.put16(8, code_length);
+    r.set_next(kNoLink);
+    r.set_prev(kNoLink);
+    r.put16(16, static_cast<std::uint16_t>(cell.col & kColumnMask));
+    r.put16(18, cell.row);
+    return r;
+}
+
+}  // namespace zel

@@ -1,0 +1,176 @@
+#include "ui/prompts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "app/restart.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kPromptLine = 1;               // control panel line 2
+constexpr std::size_t kNumberAnswerSize = 10;  // at most 9 characters
+
+// An optional sign and at least one digit, nothing after them, and a value
+// that fits in 16 bits.
+std::optional<int> parse_int16(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == s.size()) return std::nullopt;
+    long value = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+        value = value * 10 + (s[i] - '0');
+        if (value > 32768) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > 32767) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string general_text(Interaction& ia, double number) {
+    if (ia.hooks.format_general) return ia.hooks.format_general(number);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+// The status-line wait after a refused answer: Enter or Esc, every other key beeps.
+void wait_enter_or_esc(Interaction& ia) {
+    for (;;) {
+        const std::uint8_t k = ia.keys.get_key();
+        if (k == key::Enter || k == key::Esc) return;
+        ia.screen.beep();
+    }
+}
+
+}  // namespace
+
+bool prompt_text(Interaction& ia, std::string_view prompt, std::string& text, std::size_t size, bool show_current) {
+    ScreenWriter& s = ia.screen;
+    s.set_attribute(kAttrNormal);
+    s.clear_to_end_of_line();
+    s.put_text(prompt);
+    s.set_mode(Mode::Edit);
+    std::string answer = show_current ? text : std::string();
+    const LineEditResult r = line_edit(ia, answer, answer.size(), size, false, false);
+    if (!r.accepted) return false;
+    text = std::move(answer);
+    return true;
+}
+
+bool prompt_text(Interaction& ia, std::string_view prompt, std::span<char> field, bool show_current) {
+    if (field.empty()) {
+        ia.screen.beep();
+        return false;
+    }
+    const auto nul = std::find(field.begin(), field.end(), '\0');
+    std::string text(field.begin(), nul);
+    if (!prompt_text(ia, prompt, text, field.size(), show_current)) return false;
+    const std::size_t n = std::min(text.size(), field.size() - 1);
+    std::memcpy(field.data(), text.data(), n);
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), '\0');
+    return true;
+}
+
+std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int current, int least, int greatest,
+                                 std::string_view error_text) {
+    ScreenWriter& s = ia.screen;
+    for (;;) {
+        s.set_attribute(kAttrNormal);
+        s.clear_lines(kPromptLine, 1);
+        s.set_write_position(0, kPromptLine);
+        s.put_text(prompt);
+        const int value_col = s.write_col();
+        s.put_text(std::to_string(current));
+        s.display().set_cursor(value_col, kPromptLine);
+
+        std::uint8_t k;
+        for (;;) {
+            s.set_mode(Mode::Edit);
+            k = ia.keys.get_key();
+            if (k == key::Esc) {
+                s.clear_panel();
+                return std::nullopt;
+            }
+            if (k == key::Enter) {
+                s.clear_panel();
+                return current;
+            }
+            if (k >= '0' && k <= '9') break;
+            s.beep();
+        }
+
+        s.set_write_position(value_col, kPromptLine);
+        s.clear_to_end_of_line();
+        std::string answer(1, static_cast<char>(k));
+        if (!line_edit(ia, answer, answer.size(), kNumberAnswerSize, false, false).accepted) continue;
+
+        const std::optional<int> value = parse_int16(answer);
+        if (value && *value >= least && *value <= greatest) {
+            s.clear_panel();
+            return *value;
+        }
+        s.set_attribute(kAttrNormal);
+        s.set_write_position(0, s.height() - 1);
+        s.put_text(error_text);
+        s.beep();
+        s.set_mode(Mode::Edit);
+        wait_enter_or_esc(ia);
+        s.clear_panel();
+    }
+}
+
+bool prompt_value(Interaction& ia, std::string_view prompt, double& number, int column, int line,
+                  bool show_current, bool warn) {
+    ScreenWriter& s = ia.screen;
+    for (;;) {
+        s.set_attribute(kAttrNormal);
+        s.set_write_position(column, line);
+        s.put_text(prompt);
+        const int answer_col = s.write_col();
+        s.clear_to_end_of_line();
+        s.set_mode(Mode::Edit);
+
+        std::string answer;
+        if (show_current) {
+            s.put_text(general_text(ia, number));
+            s.display().set_cursor(answer_col, line);
+            std::uint8_t k;
+            for (;;) {
+                s.set_mode(Mode::Edit);
+                k = ia.keys.get_key();
+                if (k == key::Esc) return false;
+                if (k == key::Enter) return true;
+                if (key::is_printable(k)) break;
+                s.beep();
+            }
+            answer.assign(1, static_cast<char>(k));
+            s.set_write_position(answer_col, line);
+            s.clear_to_end_of_line();
+        }
+
+        s.set_write_position(answer_col, line);
+        if (!line_edit(ia, answer, answer.size(), kValueAnswerSize, false, false).accepted) {
+            // Esc on an empty answer: back to the shown value, or, when there
+            // is none to go back to, out of the prompt.
+            if (show_current) continue;
+            return false;
+        }
+
+        const std::optional<double> value = ia.hooks.evaluate ? ia.hooks.evaluate(answer) : std::nullopt;
+        if (value) {
+            number = *value;
+            return true;
+        }
+        if (!warn) raise_error(Error::IllegalNumberInput);
+        const int saved_context = ia.help_context;
+        ia.errors.warning(Error::IllegalNumberInput);
+        ia.help_context = saved_context;
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "drivers/fake_terminal.h"
+#include "drivers/raw_keys.h"
+#include "drivers/terminal_display.h"
+#include "drivers/terminal_keyboard.h"
+
+namespace zel {
+namespace {
+
+using testing::FakeTerminal;
+using Draw = FakeTerminal::Draw;
+
+void put(DisplayDriver& d, int col, int row, const std::string& s, std::uint8_t attr = 0) {
+    d.put_text(row * d.width() + col, reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<int>(s.size()),
+               attr);
+}
+
+TEST(TerminalDisplay, DrawsOnlyAtShowAndOnlyWhatChanged) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalDisplay d(term, 40, 10);
+    ASSERT_TRUE(d.init());
+    put(d, 0, 0, "abc");
+    EXPECT_TRUE(term->draws.empty());  // nothing before show
+    d.show();
+    EXPECT_EQ(term->draws.size(), 400u);  // the first show paints every cell
+    EXPECT_EQ(term->draws[1], (Draw{0, 1, 'b', 0}));
+    EXPECT_EQ(term->draws[399], (Draw{9, 39, ' ', 0}));
+
+    term->draws.clear();
+    put(d, 38, 2, "x\x01", kAttrHighlight);  // runs on into line 3
+    d.put_char(3 * 40 + 1, 0xDB, kAttrWait);
+    d.put_char(0, 'a', 0);                    // the same as shown: no draw
+    d.show();
+    const std::vector<Draw> changed = {{2, 38, 'x', 1}, {2, 39, 1, 1}, {3, 1, 0xDB, 9}};
+    EXPECT_EQ(term->draws, changed);
+
+    term->draws.clear();
+    d.add_highlight(0, 2);
+    d.remove_highlight(0, 2);
+    const int flushes = term->flushes;
+    d.show();
+    EXPECT_TRUE(term->draws.empty());
+    EXPECT_EQ(term->flushes, flushes + 1);
+
+    d.scroll_up(0, 3, 0, 40);  // line 0 <- line 1 <- line 2, line 2 blank
+    d.show();
+    EXPECT_EQ(term->draws.size(), 3u + 2u + 2u);  // "abc" rubbed out, two cells moved up, two cleared
+    EXPECT_EQ(d.char_at(1 * 40 + 38), 'x');
+    EXPECT_EQ(d.attr_at(1 * 40 + 39), 1);
+
+    d.init();  // after a graph: the whole image again
+    term->draws.clear();
+    d.show();
+    EXPECT_EQ(term->draws.size(), 400u);
+    EXPECT_GE(term->clears, 2);
+}
+
+TEST(TerminalDisplay, CursorRowEqualToTheHeightHidesIt) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalDisplay d(term, 40, 10);
+    d.init();
+    d.set_cursor(7, 3);
+    d.show();
+    EXPECT_TRUE(term->cursor_visible);
+    EXPECT_EQ(term->cursor_row, 3);
+    EXPECT_EQ(term->cursor_col, 7);
+    d.set_cursor(0, 10);
+    EXPECT_TRUE(term->cursor_visible);  // only at show
+    d.show();
+    EXPECT_FALSE(term->cursor_visible);
+}
+
+TEST(TerminalDisplay, ALostTerminalGetsWhatWasShownNotWhatIsPending) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalDisplay d(term, 40, 10);
+    d.init();
+    put(d, 0, 0, "shown");
+    d.show();
+    put(d, 0, 0, "later");
+    term->draws.clear();
+    ASSERT_TRUE(term->on_lost_contents);
+    term->on_lost_contents();
+    ASSERT_EQ(term->draws.size(), 400u);
+    EXPECT_EQ(term->draws[0].ch, 's');
+    d.beep();
+    EXPECT_EQ(term->beeps, 1);
+    d.shutdown();
+    EXPECT_FALSE(term->on_lost_contents);
+}
+
+TEST(TerminalKeyboard, KeysGiveTheirRawCodes) {
+    struct Case {
+        TerminalInput in;
+        std::uint16_t raw;
+    };
+    auto key = [](int k) { return TerminalInput{true, k}; };
+    auto ch = [](int c) { return TerminalInput{false, c}; };
+    const Case cases[] = {
+        {key(KEY_F(1)), raw::Help},     {key(KEY_F(2)), raw::Edit},      {key(KEY_F(3)), raw::Name},
+        {key(KEY_F(4)), raw::Abs},      {key(KEY_F(5)), raw::Goto},      {key(KEY_F(6)), raw::Window},
+        {key(KEY_F(7)), raw::Query},    {key(KEY_F(8)), raw::Table},     {key(KEY_F(9)), raw::Calc},
+        {key(KEY_F(10)), raw::Graph},   {key(KEY_F(11)), raw::Step},     {key(KEY_UP), 128},
+        {key(KEY_DOWN), 129},           {key(KEY_LEFT), 130},            {key(KEY_RIGHT), 131},
+        {key(KEY_PPAGE), 132},          {key(KEY_NPAGE), 133},           {key(KEY_HOME), 136},
+        {key(KEY_END), 137},            {key(KEY_DC), 141},              {key(KEY_BACKSPACE), 8},
+        {key(KEY_ENTER), 13},           {key(KEY_BTAB), 139},            {key(kTermKeyCtrlLeft), 134},
+        {key(kTermKeyCtrlRight), 135},  {ch(9), 9},                      {ch(13), 13},
+        {ch(10), 13},                   {ch(127), 8},                    {ch(8), 8},
+        {ch(3), kRawCtrlBreak},         {ch('a'), 'a'},                  {ch('~'), '~'},
+        {ch(' '), ' '},                 {ch(0xE9), 256 + 0x82},          {ch(0x263A), 256 + 1},
+        {ch(0x2302), 256 + 127},        {ch(0xA0), 256 + 255},
+    };
+    for (const Case& c : cases) {
+        auto term = std::make_shared<FakeTerminal>();
+        term->input.push_back(c.in);
+        TerminalKeyboard kb(term);
+        EXPECT_EQ(kb.take(6), c.raw) << c.in.is_key << " " << c.in.code;
+        EXPECT_EQ(term->beeps, 0);
+    }
+}
+
+TEST(TerminalKeyboard, EscQuicklyFollowedByALetterIsAnAltKey) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalKeyboard kb(term);
+    term->type_char(27);
+    term->type_char('x');
+    term->type_char(27);
+    term->type_char('Q');
+    term->type_char(27);
+    term->type_char('1');
+    term->type_char(27);
+    term->type_key(KEY_UP);
+    term->type_char(27);
+    EXPECT_EQ(kb.take(6), raw::AltA + ('x' - 'a'));
+    EXPECT_EQ(kb.take(6), raw::AltA + ('q' - 'a'));
+    EXPECT_EQ(kb.take(6), raw::Esc);
+    EXPECT_EQ(kb.take(6), '1');
+    EXPECT_EQ(kb.take(6), raw::Esc);
+    EXPECT_EQ(kb.take(6), raw::Up);
+    EXPECT_EQ(kb.take(6), raw::Esc);  // alone: Esc once the wait is over
+    EXPECT_EQ(term->reads.back(), 0);  // the follower was looked for without waiting
+}
+
+TEST(TerminalKeyboard, CharactersWithoutAKeyBeepAndAreSkipped) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalKeyboard kb(term);
+    term->type_char(0x20AC);  // euro sign
+    term->type_char(1);       // Ctrl-A
+    term->type_key(KEY_IC);
+    term->type_char(0x80);    // a C1 control
+    term->type_char('z');
+    EXPECT_EQ(kb.take(6), 'z');
+    EXPECT_EQ(term->beeps, 4);
+}
+
+TEST(TerminalKeyboard, PeekNeverWaitsAndKeepsTheKey) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalKeyboard kb(term);
+    EXPECT_EQ(kb.peek(6), kRawNone);
+    ASSERT_FALSE(term->reads.empty());
+    EXPECT_EQ(term->reads.back(), 0);
+    term->type_key(KEY_F(5));
+    EXPECT_EQ(kb.peek(6), raw::Goto);
+    EXPECT_EQ(kb.peek(6), raw::Goto);
+    term->type_char('a');
+    EXPECT_EQ(kb.take(6), raw::Goto);
+    EXPECT_EQ(kb.take(6), 'a');
+    EXPECT_EQ(term->reads.back(), -1);  // take waits
+    EXPECT_EQ(kb.locks(), LockStates{});
+    EXPECT_FALSE(kb.is_scripted());
+}
+
+}  // namespace
+}  // namespace zel

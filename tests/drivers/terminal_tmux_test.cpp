@@ -1,0 +1,198 @@
+// The terminal drivers on a real terminal: the test runs this test program
+// again as a probe inside a detached tmux session, types keys into it with
+// tmux and reads the screen back. Skipped when tmux is not installed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "drivers/devices.h"
+#include "drivers/temp_dir.h"
+
+namespace zel {
+namespace {
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void put(DisplayDriver& d, int col, int row, const std::string& s, std::uint8_t attr = 0) {
+    d.put_text(row * d.width() + col, reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<int>(s.size()),
+               attr);
+}
+
+// The probe: loads the terminal drivers from the driver files in `dir`,
+// shows a screen, then logs every raw key code to dir/KEYS until "q". Mode
+// "exit" then leaves through exit() and "term" through SIGTERM, without
+// shutting the drivers down.
+int run_probe(const std::string& dir, const std::string& mode) {
+    Devices devices(dir);
+    if (!devices.load(DriverKind::Keyboard, dir + "/KB.DRV") || !devices.load(DriverKind::Printer, dir + "/PR.DRV") ||
+        !devices.load(DriverKind::Display, dir + "/TD.DRV")) {
+        write_file(dir + "/READY", "load failed");
+        return 3;
+    }
+    DisplayDriver& d = *devices.display();
+    d.init();
+    put(d, 0, 0, "Zelkon probe");
+    put(d, 0, 1, std::string("\x01\x02\xB0\xDB\xE0\x7F\x00x", 8));
+    put(d, 0, 2, "rev", kAttrHighlight);
+    put(d, 0, 3, "\x1B\x07\x0D\x0A\x08|");  // control bytes show as their symbols
+    put(d, d.width() - 3, d.height() - 1, "END");
+    d.set_cursor(5, 6);
+    d.show();
+    put(d, 0, 5, "not shown");
+    write_file(dir + "/READY", std::to_string(d.width()) + "x" + std::to_string(d.height()));
+    std::string log;
+    for (;;) {
+        const std::uint16_t k = devices.keyboard()->take(6);
+        log += std::to_string(k) + " ";
+        write_file(dir + "/KEYS", log);
+        if (k == 'q') break;
+    }
+    if (mode == "term") ::raise(SIGTERM);
+    if (mode == "exit") std::exit(0);
+    devices.shutdown();
+    return 0;
+}
+
+// Runs as the probe, before any test, when the environment asks for it.
+const bool kProbeRun = [] {
+    if (const char* dir = std::getenv("ZEL_TERMINAL_PROBE")) {
+        const char* mode = std::getenv("ZEL_TERMINAL_PROBE_MODE");
+        std::exit(run_probe(dir, mode ? mode : ""));
+    }
+    return false;
+}();
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+std::string self_path() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// One tmux server of our own, on a socket in the test's directory.
+class Tmux {
+public:
+    explicit Tmux(const testing::TempDir& dir) : dir_(dir), socket_(dir.file("tmux.sock")) {}
+    ~Tmux() { tmux("kill-server"); }
+
+    std::string tmux(const std::string& args) const {
+        return run("LC_ALL=C.UTF-8 tmux -u -f /dev/null -S '" + socket_ + "' " + args + " 2>/dev/null");
+    }
+    // Starts the probe in an 80 x 25 pane; afterwards the pane's shell
+    // records the exit status and the terminal modes.
+    void start_probe(const std::string& mode) const {
+        const std::string d = "'" + dir_.path() + "'";
+        dir_.write("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
+                                   "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
+        tmux("new-session -d -x 80 -y 25 -s probe \"sh " + d + "/probe.sh\"");
+    }
+    void keys(const std::string& k) const {
+        tmux("send-keys -t probe " + k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    std::string screen(bool attributes = false) const {
+        return tmux(std::string("capture-pane -p") + (attributes ? " -e" : "") + " -t probe");
+    }
+
+private:
+    const testing::TempDir& dir_;
+    std::string socket_;
+};
+
+bool wait_for(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void write_driver_files(const testing::TempDir& dir) {
+    dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", 0, 0));
+    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
+    dir.write("PR.DRV", driver_file_bytes(DriverKind::Printer, "file OUT.PRN"));
+}
+
+// The terminal modes are back to the shell's: line editing and echo on.
+void expect_terminal_restored(const testing::TempDir& dir) {
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STTY") && !dir.read("STTY").empty(); }));
+    const std::string modes = " " + dir.read("STTY");
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+}
+
+TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    testing::TempDir dir;
+    write_driver_files(dir);
+    Tmux t(dir);
+    t.start_probe("");
+    ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
+    ASSERT_EQ(dir.read("READY"), "80x25");  // size 0: the terminal's
+    ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
+    const std::string screen = t.screen();
+    EXPECT_NE(screen.find("\u263A\u263B\u2591\u2588\u03B1\u2302 x"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\u2190\u2022\u266A\u25D9\u25D8|"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("END"), std::string::npos);
+    EXPECT_EQ(screen.find("not shown"), std::string::npos);
+    EXPECT_NE(t.screen(true).find("\033[7mrev"), std::string::npos);
+
+    for (const char* k : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Up", "Down",
+                          "Left", "Right", "PPage", "NPage", "Home", "End", "DC", "BSpace", "Tab", "BTab",
+                          "C-Left", "C-Right", "Enter", "Escape", "M-a", "M-Z", "C-c", "-l x", "-l \u00e9",
+                          "-l \u20ac", "q"})
+        t.keys(k);
+    const std::string expected =
+        "142 143 144 145 146 147 148 149 150 151 152 128 129 130 131 132 133 136 137 141 8 9 139 134 135 13 "
+        "27 162 187 138 120 386 113 ";
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); })) << dir.read("KEYS");
+    EXPECT_EQ(dir.read("KEYS"), expected);
+    EXPECT_EQ(dir.read("STATUS"), "0\n");
+    expect_terminal_restored(dir);
+}
+
+TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const std::string mode : {"exit", "term"}) {
+        SCOPED_TRACE(mode);
+        testing::TempDir dir;
+        write_driver_files(dir);
+        Tmux t(dir);
+        t.start_probe(mode);
+        ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
+        ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
+        t.keys("q");
+        ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); }));
+        EXPECT_EQ(dir.read("STATUS"), mode == "exit" ? "0\n" : "143\n");
+        expect_terminal_restored(dir);
+        // The screen the shell is back on is the one from before the probe.
+        EXPECT_EQ(t.screen().find("Zelkon probe"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace zel
