@@ -33,7 +33,7 @@ FieldTable FieldTable::build(const CellStore& cells, const Range& input, const R
     const int other_last = std::min<int>(other.c2, cells.columns() - 1);
     for (int c = other.c1; c <= other_last; ++c) {
         const CellView v = cells.lookup(at(c, other.r1));
-        if (v.kind() == CellKind::Label) names[name_count++] = {fn::label_text(v), static_cast<std::uint16_t>(c)};
+        if (v.kind() == CellKind::Label) names[name_count++] = {functions::label_text(v), static_cast<std::uint16_t>(c)};
     }
 
     FieldTable table;
@@ -41,7 +41,7 @@ FieldTable FieldTable::build(const CellStore& cells, const Range& input, const R
     for (int c = input.c1; c <= input_last; ++c) {
         const CellView v = cells.lookup(at(c, input.r1));
         if (v.kind() != CellKind::Label) continue;
-        const std::string_view field = fn::label_text(v);
+        const std::string_view field = functions::label_text(v);
         for (std::size_t i = 0; i < name_count; ++i) {
             if (!same_field_name(field, names[i].text)) continue;
             if (table.count_ == kMaxPairs) raise_error(Error::TooManyFields);
@@ -81,11 +81,11 @@ bool CriteriaMatch::criterion_passes(CellAddr criterion, CellAddr record, int re
     switch (c.kind()) {
         case CellKind::Label: {
             const CellView r = cells_.lookup(record);
-            return r.kind() == CellKind::Label && label_criterion_matches(fn::label_text(c), fn::label_text(r));
+            return r.kind() == CellKind::Label && label_criterion_matches(functions::label_text(c), functions::label_text(r));
         }
         case CellKind::Integer:
         case CellKind::Number:
-            return wv_compare(fn::cell_number(cells_.lookup(record)), fn::cell_number(c)) == 0;
+            return wv_compare(functions::cell_number(cells_.lookup(record)), functions::cell_number(c)) == 0;
         case CellKind::Formula: {
             const int row = ((criterion.row + record_row - first_record()) % kRows + kRows) % kRows;
             const FormulaRecord f = c.formula();

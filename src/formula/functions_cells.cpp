@@ -1,6 +1,6 @@
 #include "formula/functions_cells.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 WorkingValue cell_number(const CellView& cell) {
     switch (cell.kind()) {
@@ -16,4 +16,4 @@ std::string_view label_text(const CellView& cell) {
     return text.empty() ? text : text.substr(1);
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

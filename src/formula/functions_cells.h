@@ -4,7 +4,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 // An integer or number cell gives its value (ERR and NA included), a
 // formula cell its stored value; blank, label and other cells, and cells
@@ -14,4 +14,4 @@ WorkingValue cell_number(const CellView& cell);
 // The text of a label after its prefix character ("" for other kinds).
 std::string_view label_text(const CellView& cell);
 
-}  // namespace zel::fn
+}  // namespace zel::functions

@@ -4,7 +4,7 @@
 
 #include "sheet/day_number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 namespace {
 
@@ -46,4 +46,4 @@ WorkingValue year_of(const WorkingValue& n) {
     return d ? WorkingValue::from_int64(d->year_offset) : WorkingValue::err();
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

@@ -5,7 +5,7 @@
 #include "platform/host_clock.h"
 #include "sheet/number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 // The day number of (year offset, month, day). The first special argument
 // counting from the left is the result; each argument is converted to an
@@ -25,4 +25,4 @@ WorkingValue day_of_month(const WorkingValue& n);
 WorkingValue month_of(const WorkingValue& n);
 WorkingValue year_of(const WorkingValue& n);
 
-}  // namespace zel::fn
+}  // namespace zel::functions

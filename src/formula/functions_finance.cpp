@@ -1,6 +1,6 @@
 #include "formula/functions_finance.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 namespace {
 
@@ -37,4 +37,4 @@ WorkingValue fv(const WorkingValue& payment, const WorkingValue& rate, const Wor
     return wv_div(wv_mul(payment, wv_sub(growth, kOne)), rate);
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

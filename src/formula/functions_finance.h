@@ -11,7 +11,7 @@
 #include "formula/functions_math.h"
 #include "sheet/number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 // principal * rate / (1 - (1 + rate)^-n); principal / n for a rate of 0.
 WorkingValue pmt(const WorkingValue& principal, const WorkingValue& rate, const WorkingValue& n);
@@ -63,4 +63,4 @@ WorkingValue irr(const WorkingValue& guess, std::size_t count, Values&& value) {
     return WorkingValue::err();
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

@@ -1,6 +1,6 @@
 #include "formula/functions_math.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 namespace {
 
@@ -203,4 +203,4 @@ WorkingValue rand_next(std::uint32_t& seed) {
     return scale2(WorkingValue::from_int64(seed), -32);
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

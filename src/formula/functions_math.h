@@ -13,7 +13,7 @@
 
 #include "sheet/number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 // Builds a working value from a double at compile time (exactly).
 constexpr WorkingValue constant(double d) { return WorkingValue::from_bits(std::bit_cast<std::uint64_t>(d)); }
@@ -73,4 +73,4 @@ WorkingValue power(const WorkingValue& x, const WorkingValue& y);
 // seed = seed * 2997924581 + 633536009 (mod 2^32), result seed / 2^32.
 WorkingValue rand_next(std::uint32_t& seed);
 
-}  // namespace zel::fn
+}  // namespace zel::functions

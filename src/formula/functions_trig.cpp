@@ -6,7 +6,7 @@
 #include "formula/functions_math.h"
 #include "sheet/number_stack.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 namespace {
 
@@ -149,4 +149,4 @@ WorkingValue acos(const WorkingValue& x) {
     return atan2(x, sqrt(sub(kOne, mul_or_zero(x, x))));
 }
 
-}  // namespace zel::fn
+}  // namespace zel::functions

@@ -10,7 +10,7 @@
 // function's domain give ERR.
 #include "sheet/number.h"
 
-namespace zel::fn {
+namespace zel::functions {
 
 // ERR when 4|x| / pi is 65536 or more (|x| above about 51471.85).
 WorkingValue sin(const WorkingValue& x);
@@ -30,4 +30,4 @@ WorkingValue asin(const WorkingValue& x);
 // atan2(x, sqrt(1 - x^2)); ERR when |x| is above 1.
 WorkingValue acos(const WorkingValue& x);
 
-}  // namespace zel::fn
+}  // namespace zel::functions

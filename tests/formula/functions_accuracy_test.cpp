@@ -59,21 +59,21 @@ double exp_bound(double x) { return 3 + 0.35 * std::fabs(x); }
 constexpr int kPoints = 20001;
 
 const Sweep kSweeps[] = {
-    {"ln", fn::ln, std::log, 1e-300, 1e300, Spacing::Logarithmic, one, 0},
-    {"ln near 1", fn::ln, std::log, 0.5, 2, Spacing::Linear, two, 0},
-    {"exp small", fn::exp, std::exp, -2, 2, Spacing::Linear, one, 0},
-    {"exp", fn::exp, std::exp, -708, 709, Spacing::Linear, exp_bound, 0},
-    {"sqrt", fn::sqrt, std::sqrt, 1e-300, 1e300, Spacing::Logarithmic, one, 0},
-    {"sqrt linear", fn::sqrt, std::sqrt, 0, 1000, Spacing::Linear, one, 0},
+    {"ln", functions::ln, std::log, 1e-300, 1e300, Spacing::Logarithmic, one, 0},
+    {"ln near 1", functions::ln, std::log, 0.5, 2, Spacing::Linear, two, 0},
+    {"exp small", functions::exp, std::exp, -2, 2, Spacing::Linear, one, 0},
+    {"exp", functions::exp, std::exp, -708, 709, Spacing::Linear, exp_bound, 0},
+    {"sqrt", functions::sqrt, std::sqrt, 1e-300, 1e300, Spacing::Logarithmic, one, 0},
+    {"sqrt linear", functions::sqrt, std::sqrt, 0, 1000, Spacing::Linear, one, 0},
     // Near the zeros of the sine the reduction 4x/pi, with pi to 64 bits,
     // leaves an absolute error of about |x| * 2^-63; results below 1/16
     // are held to an absolute bound instead.
-    {"sin", fn::sin, std::sin, -100, 100, Spacing::Linear, two, 0.0625},
-    {"cos", fn::cos, std::cos, -100, 100, Spacing::Linear, two, 0.0625},
-    {"atan", fn::atan, std::atan, -1e6, 1e6, Spacing::Linear, one, 0},
-    {"atan small", fn::atan, std::atan, 1e-10, 1e10, Spacing::Logarithmic, two, 0},
-    {"asin", fn::asin, std::asin, -1, 1, Spacing::Linear, three, 0.0625},
-    {"acos", fn::acos, std::acos, -1, 1, Spacing::Linear, three, 0},
+    {"sin", functions::sin, std::sin, -100, 100, Spacing::Linear, two, 0.0625},
+    {"cos", functions::cos, std::cos, -100, 100, Spacing::Linear, two, 0.0625},
+    {"atan", functions::atan, std::atan, -1e6, 1e6, Spacing::Linear, one, 0},
+    {"atan small", functions::atan, std::atan, 1e-10, 1e10, Spacing::Logarithmic, two, 0},
+    {"asin", functions::asin, std::asin, -1, 1, Spacing::Linear, three, 0.0625},
+    {"acos", functions::acos, std::acos, -1, 1, Spacing::Linear, three, 0},
 };
 
 double point(const Sweep& s, int i) {
@@ -111,14 +111,14 @@ TEST(FunctionAccuracy, SinOfLargeArgumentsLosesOnlyTheReductionError) {
     // |x| * 2^-63 up to the limit of the argument.
     for (int i = 0; i < kPoints; ++i) {
         const double x = 100 + (51471.0 - 100) * i / (kPoints - 1);
-        const double err = std::fabs(ours(fn::sin, x) - std::sin(x));
+        const double err = std::fabs(ours(functions::sin, x) - std::sin(x));
         ASSERT_LE(err, 2.3e-16 + x * 2.0e-19) << x;
     }
 }
 
 TEST(FunctionAccuracy, ExpBelowTheSmallestDoubleIsZero) {
     for (double x = -708.5; x > -709.2; x -= 0.01) {
-        const double got = ours(fn::exp, x);
+        const double got = ours(functions::exp, x);
         if (std::exp(x) < DBL_MIN) {
             EXPECT_EQ(got, 0.0) << x;
         } else {

@@ -37,13 +37,13 @@ TEST(DateFunctions, DateTable) {
         {70000, 1, 1, kErr},           // the conversion fails
         {40000, 1, 1, kErr},           // converts to a negative word
     };
-    for (const Case& c : cases) EXPECT_EQ(fn::date(W(c.y), W(c.m), W(c.d)), c.expected) << c.y << "/" << c.m << "/" << c.d;
+    for (const Case& c : cases) EXPECT_EQ(functions::date(W(c.y), W(c.m), W(c.d)), c.expected) << c.y << "/" << c.m << "/" << c.d;
 }
 
 TEST(DateFunctions, DateGivesTheFirstSpecialArgument) {
-    EXPECT_EQ(fn::date(kNa, kErr, W(1)), kNa);
-    EXPECT_EQ(fn::date(W(85), kErr, kNa), kErr);
-    EXPECT_EQ(fn::date(W(999), W(99), kNa), kNa);
+    EXPECT_EQ(functions::date(kNa, kErr, W(1)), kNa);
+    EXPECT_EQ(functions::date(W(85), kErr, kNa), kErr);
+    EXPECT_EQ(functions::date(W(999), W(99), kNa), kNa);
 }
 
 TEST(DateFunctions, PartsOfADayNumber) {
@@ -67,30 +67,30 @@ TEST(DateFunctions, PartsOfADayNumber) {
         {1e10, kErr, kErr, kErr},   // the conversion fails
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fn::day_of_month(W(c.n)), c.day) << c.n;
-        EXPECT_EQ(fn::month_of(W(c.n)), c.month) << c.n;
-        EXPECT_EQ(fn::year_of(W(c.n)), c.year) << c.n;
+        EXPECT_EQ(functions::day_of_month(W(c.n)), c.day) << c.n;
+        EXPECT_EQ(functions::month_of(W(c.n)), c.month) << c.n;
+        EXPECT_EQ(functions::year_of(W(c.n)), c.year) << c.n;
     }
     // NA is not passed on: the parts of a day number are ERR for it.
-    EXPECT_EQ(fn::day_of_month(kNa), kErr);
-    EXPECT_EQ(fn::month_of(kNa), kErr);
-    EXPECT_EQ(fn::year_of(kErr), kErr);
+    EXPECT_EQ(functions::day_of_month(kNa), kErr);
+    EXPECT_EQ(functions::month_of(kNa), kErr);
+    EXPECT_EQ(functions::year_of(kErr), kErr);
 }
 
 TEST(DateFunctions, EveryDayRoundTrips) {
     for (int n = 1; n <= 73049; ++n) {
         const WorkingValue v = W(n);
-        ASSERT_EQ(fn::date(fn::year_of(v), fn::month_of(v), fn::day_of_month(v)), v) << n;
+        ASSERT_EQ(functions::date(functions::year_of(v), functions::month_of(v), functions::day_of_month(v)), v) << n;
     }
 }
 
 TEST(DateFunctions, CalendarDates) {
-    EXPECT_EQ(fn::date_of({1900, 1, 1}), W(1));
-    EXPECT_EQ(fn::date_of({1985, 2, 28}), W(31106));
-    EXPECT_EQ(fn::date_of({2099, 12, 31}), W(73049));
-    EXPECT_EQ(fn::date_of({1899, 12, 31}), kErr);
-    EXPECT_EQ(fn::date_of({2100, 1, 1}), kErr);
-    EXPECT_EQ(fn::date_of({2000, 2, 29}), kErr);  // a real date that the numbering does not hold
+    EXPECT_EQ(functions::date_of({1900, 1, 1}), W(1));
+    EXPECT_EQ(functions::date_of({1985, 2, 28}), W(31106));
+    EXPECT_EQ(functions::date_of({2099, 12, 31}), W(73049));
+    EXPECT_EQ(functions::date_of({1899, 12, 31}), kErr);
+    EXPECT_EQ(functions::date_of({2100, 1, 1}), kErr);
+    EXPECT_EQ(functions::date_of({2000, 2, 29}), kErr);  // a real date that the numbering does not hold
 }
 
 }  // namespace

@@ -17,24 +17,24 @@ const WorkingValue kNa = WorkingValue::na();
 using Money = WorkingValue (*)(const WorkingValue&, const WorkingValue&, const WorkingValue&);
 
 TEST(FinanceFunctions, PaymentPresentAndFutureValue) {
-    EXPECT_EQ(D(fn::pmt(W(1000), W(0), W(10))), 100.0);
-    EXPECT_EQ(fn::pv(W(100), W(0), W(10)), kErr);
-    EXPECT_EQ(fn::fv(W(100), W(0), W(10)), kErr);
-    EXPECT_EQ(D(fn::fv(W(100), W(0.1), W(2))), 210.0);
-    EXPECT_DOUBLE_EQ(D(fn::pmt(W(1000), W(0.1), W(2))), 1000 * 0.1 / (1 - std::pow(1.1, -2)));
-    EXPECT_DOUBLE_EQ(D(fn::pv(W(100), W(0.1), W(2))), 100 * (1 - std::pow(1.1, -2)) / 0.1);
-    EXPECT_DOUBLE_EQ(D(fn::pmt(W(10000), W(0.01), W(360))), 10000 * 0.01 / (1 - std::pow(1.01, -360)));
+    EXPECT_EQ(D(functions::pmt(W(1000), W(0), W(10))), 100.0);
+    EXPECT_EQ(functions::pv(W(100), W(0), W(10)), kErr);
+    EXPECT_EQ(functions::fv(W(100), W(0), W(10)), kErr);
+    EXPECT_EQ(D(functions::fv(W(100), W(0.1), W(2))), 210.0);
+    EXPECT_DOUBLE_EQ(D(functions::pmt(W(1000), W(0.1), W(2))), 1000 * 0.1 / (1 - std::pow(1.1, -2)));
+    EXPECT_DOUBLE_EQ(D(functions::pv(W(100), W(0.1), W(2))), 100 * (1 - std::pow(1.1, -2)) / 0.1);
+    EXPECT_DOUBLE_EQ(D(functions::pmt(W(10000), W(0.01), W(360))), 10000 * 0.01 / (1 - std::pow(1.01, -360)));
     // A period count that is not a small integer goes through exp and ln.
-    EXPECT_DOUBLE_EQ(D(fn::fv(W(100), W(0.1), W(2.5))), 100 * (std::pow(1.1, 2.5) - 1) / 0.1);
-    EXPECT_DOUBLE_EQ(D(fn::pmt(W(1000), W(0.05), W(40000))), 1000 * 0.05 / (1 - std::pow(1.05, -40000)));
+    EXPECT_DOUBLE_EQ(D(functions::fv(W(100), W(0.1), W(2.5))), 100 * (std::pow(1.1, 2.5) - 1) / 0.1);
+    EXPECT_DOUBLE_EQ(D(functions::pmt(W(1000), W(0.05), W(40000))), 1000 * 0.05 / (1 - std::pow(1.05, -40000)));
     // The power's own errors: 0 to a negative power, a negative base with a
     // fractional exponent.
-    EXPECT_EQ(fn::pmt(W(1000), W(-1), W(10)), kErr);
-    EXPECT_EQ(fn::pv(W(100), W(-2), W(1.5)), kErr);
+    EXPECT_EQ(functions::pmt(W(1000), W(-1), W(10)), kErr);
+    EXPECT_EQ(functions::pv(W(100), W(-2), W(1.5)), kErr);
 }
 
 TEST(FinanceFunctions, FirstSpecialArgumentWins) {
-    for (Money f : {fn::pmt, fn::pv, fn::fv}) {
+    for (Money f : {functions::pmt, functions::pv, functions::fv}) {
         EXPECT_EQ(f(kNa, kErr, W(1)), kNa);
         EXPECT_EQ(f(W(1), kErr, kNa), kErr);
         EXPECT_EQ(f(W(1), W(0), kNa), kNa);  // before the rate of 0 is looked at
@@ -42,11 +42,11 @@ TEST(FinanceFunctions, FirstSpecialArgumentWins) {
 }
 
 WorkingValue npv_of(double rate, const std::vector<double>& flows) {
-    return fn::npv(W(rate), flows.size(), [&](std::size_t i) { return W(flows[i]); });
+    return functions::npv(W(rate), flows.size(), [&](std::size_t i) { return W(flows[i]); });
 }
 
 WorkingValue irr_of(double guess, const std::vector<double>& flows) {
-    return fn::irr(W(guess), flows.size(), [&](std::size_t i) { return W(flows[i]); });
+    return functions::irr(W(guess), flows.size(), [&](std::size_t i) { return W(flows[i]); });
 }
 
 TEST(FinanceFunctions, NetPresentValue) {
@@ -55,7 +55,7 @@ TEST(FinanceFunctions, NetPresentValue) {
     EXPECT_EQ(npv_of(0.1, {}), WorkingValue::zero());
     EXPECT_EQ(npv_of(-1, {100}), kErr);  // d = 1/0
     // The first special cash flow decides.
-    EXPECT_EQ(fn::npv(W(0.1), 3, [](std::size_t i) { return i == 0 ? W(1) : (i == 1 ? kNa : kErr); }), kNa);
+    EXPECT_EQ(functions::npv(W(0.1), 3, [](std::size_t i) { return i == 0 ? W(1) : (i == 1 ? kNa : kErr); }), kNa);
 }
 
 TEST(FinanceFunctions, InternalRateOfReturn) {
@@ -70,8 +70,8 @@ TEST(FinanceFunctions, InternalRateOfReturn) {
     // A zero derivative: the step divides by zero.
     EXPECT_EQ(irr_of(-1, {1, 0, -1}), kErr);
     EXPECT_NEAR(D(irr_of(0.1, {-100, 60, 0})), -0.4, 1e-9);
-    EXPECT_EQ(fn::irr(kNa, 2, [](std::size_t) { return W(1); }), kNa);
-    EXPECT_EQ(fn::irr(W(0.1), 3, [](std::size_t i) { return i == 1 ? kNa : W(-100); }), kNa);
+    EXPECT_EQ(functions::irr(kNa, 2, [](std::size_t) { return W(1); }), kNa);
+    EXPECT_EQ(functions::irr(W(0.1), 3, [](std::size_t i) { return i == 1 ? kNa : W(-100); }), kNa);
 }
 
 }  // namespace

@@ -31,25 +31,25 @@ bool within_ulps(double a, double b, std::int64_t n) {
 }
 
 TEST(MathFunctions, DomainErrorsGiveErr) {
-    EXPECT_EQ(fn::sqrt(W(-1)), kErr);
-    EXPECT_EQ(fn::ln(W(0)), kErr);
-    EXPECT_EQ(fn::ln(W(-2)), kErr);
-    EXPECT_EQ(fn::log10(W(-5)), kErr);
-    EXPECT_EQ(fn::log10(W(0)), kErr);
-    EXPECT_EQ(fn::mod(W(5), W(0)), kErr);
-    EXPECT_EQ(fn::round(W(1), W(16)), kErr);
-    EXPECT_EQ(fn::round(W(1), W(-16)), kErr);
-    EXPECT_EQ(fn::round(W(1), W(70000)), kErr);  // the conversion fails
+    EXPECT_EQ(functions::sqrt(W(-1)), kErr);
+    EXPECT_EQ(functions::ln(W(0)), kErr);
+    EXPECT_EQ(functions::ln(W(-2)), kErr);
+    EXPECT_EQ(functions::log10(W(-5)), kErr);
+    EXPECT_EQ(functions::log10(W(0)), kErr);
+    EXPECT_EQ(functions::mod(W(5), W(0)), kErr);
+    EXPECT_EQ(functions::round(W(1), W(16)), kErr);
+    EXPECT_EQ(functions::round(W(1), W(-16)), kErr);
+    EXPECT_EQ(functions::round(W(1), W(70000)), kErr);  // the conversion fails
 }
 
 TEST(MathFunctions, SpecialArgumentsComeBackUnchanged) {
-    const Unary unary[] = {fn::abs, fn::int_part, fn::sqrt, fn::ln, fn::log10, fn::exp};
+    const Unary unary[] = {functions::abs, functions::int_part, functions::sqrt, functions::ln, functions::log10, functions::exp};
     for (Unary f : unary) {
         EXPECT_EQ(f(kErr), kErr);
         EXPECT_EQ(f(kNa), kNa);
     }
     // Two arguments: the left one's special value wins.
-    const Binary binary[] = {fn::round, fn::mod, fn::power};
+    const Binary binary[] = {functions::round, functions::mod, functions::power};
     for (Binary f : binary) {
         EXPECT_EQ(f(kErr, kNa), kErr);
         EXPECT_EQ(f(kNa, kErr), kNa);
@@ -57,14 +57,14 @@ TEST(MathFunctions, SpecialArgumentsComeBackUnchanged) {
         EXPECT_EQ(f(kErr, W(2)), kErr);
     }
     // Even where the other argument alone would give ERR.
-    EXPECT_EQ(fn::mod(kNa, W(0)), kNa);
-    EXPECT_EQ(fn::round(kNa, W(99)), kNa);
+    EXPECT_EQ(functions::mod(kNa, W(0)), kNa);
+    EXPECT_EQ(functions::round(kNa, W(99)), kNa);
 }
 
 TEST(MathFunctions, AbsDropsTheSign) {
-    EXPECT_EQ(D(fn::abs(W(-2.5))), 2.5);
-    EXPECT_EQ(D(fn::abs(W(2.5))), 2.5);
-    EXPECT_EQ(D(fn::abs(W(0))), 0.0);
+    EXPECT_EQ(D(functions::abs(W(-2.5))), 2.5);
+    EXPECT_EQ(D(functions::abs(W(2.5))), 2.5);
+    EXPECT_EQ(D(functions::abs(W(0))), 0.0);
 }
 
 TEST(MathFunctions, IntTruncatesTowardZeroAfterTheNudge) {
@@ -88,7 +88,7 @@ TEST(MathFunctions, IntTruncatesTowardZeroAfterTheNudge) {
         {18446744073709549568.0, 18446744073709549568.0},  // just below 2^64
         {1e300, 1e300},
     };
-    for (const Case& c : cases) EXPECT_EQ(D(fn::int_part(W(c.x))), c.expected) << c.x;
+    for (const Case& c : cases) EXPECT_EQ(D(functions::int_part(W(c.x))), c.expected) << c.x;
 }
 
 TEST(MathFunctions, ModTakesTheSignOfX) {
@@ -97,7 +97,7 @@ TEST(MathFunctions, ModTakesTheSignOfX) {
     } cases[] = {
         {-7, 3, -1}, {7, -3, 1}, {7, 3, 1}, {-7, -3, -1}, {6, 3, 0}, {5.5, 2, 1.5}, {2, 5, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(D(fn::mod(W(c.x), W(c.y))), c.expected) << c.x << " mod " << c.y;
+    for (const Case& c : cases) EXPECT_EQ(D(functions::mod(W(c.x), W(c.y))), c.expected) << c.x << " mod " << c.y;
 }
 
 TEST(MathFunctions, RoundHalvesAwayFromZeroAndNegativePlaces) {
@@ -122,47 +122,47 @@ TEST(MathFunctions, RoundHalvesAwayFromZeroAndNegativePlaces) {
         {1e17, 0, 1e17},  // large values keep their exact integer
         {-1e17, 0, -1e17},
     };
-    for (const Case& c : cases) EXPECT_EQ(D(fn::round(W(c.x), W(c.n))), c.expected) << c.x << ", " << c.n;
+    for (const Case& c : cases) EXPECT_EQ(D(functions::round(W(c.x), W(c.n))), c.expected) << c.x << ", " << c.n;
 }
 
 TEST(MathFunctions, SqrtByNewtonSteps) {
-    EXPECT_EQ(fn::sqrt(W(0)), WorkingValue::zero());
+    EXPECT_EQ(functions::sqrt(W(0)), WorkingValue::zero());
     // x = m * 2^e: for an even e the four steps give the root of m to the
     // working precision; for an odd e the factor sqrt(1/2), a double, can
     // leave the result one unit low.
-    for (double r : {3.0, 12.0, 0.75, 1e-150, 123456789.0, 5.0}) EXPECT_EQ(D(fn::sqrt(W(r * r))), r) << r;
+    for (double r : {3.0, 12.0, 0.75, 1e-150, 123456789.0, 5.0}) EXPECT_EQ(D(functions::sqrt(W(r * r))), r) << r;
     for (double r : {1.0, 2.0, 0.5, 0.25, 1024.0, 1e150, 4.0})
-        EXPECT_TRUE(within_ulps(D(fn::sqrt(W(r * r))), r, 1)) << r;
-    EXPECT_EQ(D(fn::sqrt(W(2))), std::sqrt(2.0));
-    EXPECT_EQ(D(fn::sqrt(W(0.125))), std::sqrt(0.125));
-    EXPECT_EQ(D(fn::sqrt(W(1e-300))), 1e-150);
+        EXPECT_TRUE(within_ulps(D(functions::sqrt(W(r * r))), r, 1)) << r;
+    EXPECT_EQ(D(functions::sqrt(W(2))), std::sqrt(2.0));
+    EXPECT_EQ(D(functions::sqrt(W(0.125))), std::sqrt(0.125));
+    EXPECT_EQ(D(functions::sqrt(W(1e-300))), 1e-150);
 }
 
 TEST(MathFunctions, LnAndLog) {
-    EXPECT_EQ(fn::ln(W(1)), WorkingValue::zero());
-    EXPECT_EQ(D(fn::ln(W(2))), std::log(2.0));
-    EXPECT_EQ(D(fn::ln(W(0.5))), -std::log(2.0));
-    EXPECT_EQ(D(fn::ln(W(M_E))), 1.0);
-    EXPECT_EQ(D(fn::log10(W(1000))), 3.0);
-    EXPECT_EQ(D(fn::log10(W(0.01))), -2.0);
+    EXPECT_EQ(functions::ln(W(1)), WorkingValue::zero());
+    EXPECT_EQ(D(functions::ln(W(2))), std::log(2.0));
+    EXPECT_EQ(D(functions::ln(W(0.5))), -std::log(2.0));
+    EXPECT_EQ(D(functions::ln(W(M_E))), 1.0);
+    EXPECT_EQ(D(functions::log10(W(1000))), 3.0);
+    EXPECT_EQ(D(functions::log10(W(0.01))), -2.0);
 }
 
 TEST(MathFunctions, ExpLimits) {
-    EXPECT_EQ(fn::exp(W(709.1)), kErr);
-    EXPECT_EQ(fn::exp(W(709.089565712824)), kErr);  // the limit itself
-    EXPECT_EQ(fn::exp(W(1000)), kErr);
-    EXPECT_FALSE(fn::exp(W(709.08)).is_special());
-    EXPECT_NEAR(D(fn::exp(W(709.08))), 8.9028945199862e307, 1e295);
-    EXPECT_EQ(fn::exp(W(-710)), WorkingValue::zero());
-    EXPECT_EQ(fn::exp(W(-1e300)), WorkingValue::zero());
+    EXPECT_EQ(functions::exp(W(709.1)), kErr);
+    EXPECT_EQ(functions::exp(W(709.089565712824)), kErr);  // the limit itself
+    EXPECT_EQ(functions::exp(W(1000)), kErr);
+    EXPECT_FALSE(functions::exp(W(709.08)).is_special());
+    EXPECT_NEAR(D(functions::exp(W(709.08))), 8.9028945199862e307, 1e295);
+    EXPECT_EQ(functions::exp(W(-710)), WorkingValue::zero());
+    EXPECT_EQ(functions::exp(W(-1e300)), WorkingValue::zero());
     // At the lower limit the result is below the smallest double: 0, not ERR.
-    EXPECT_EQ(D(fn::exp(W(-709.089565712824))), 0.0);
-    EXPECT_EQ(D(fn::exp(W(-709.08956571282))), 0.0);
-    EXPECT_TRUE(within_ulps(D(fn::exp(W(-708))), std::exp(-708.0), 260));
-    EXPECT_EQ(D(fn::exp(W(1e-300))), 1.0);  // the tiny square vanishes, no ERR
-    EXPECT_EQ(D(fn::exp(W(0))), 1.0);
+    EXPECT_EQ(D(functions::exp(W(-709.089565712824))), 0.0);
+    EXPECT_EQ(D(functions::exp(W(-709.08956571282))), 0.0);
+    EXPECT_TRUE(within_ulps(D(functions::exp(W(-708))), std::exp(-708.0), 260));
+    EXPECT_EQ(D(functions::exp(W(1e-300))), 1.0);  // the tiny square vanishes, no ERR
+    EXPECT_EQ(D(functions::exp(W(0))), 1.0);
     // e to the working precision: e * 2^62 is 0xADF85458A2BB4A9A.8...
-    const WorkingValue e = fn::exp(W(1));
+    const WorkingValue e = functions::exp(W(1));
     EXPECT_EQ(e.exponent, WorkingValue::kBias + 1);
     const auto diff = static_cast<std::int64_t>(e.significand - 0xADF85458A2BB4A9AULL);
     EXPECT_LE(diff < 0 ? -diff : diff, 32);
@@ -186,7 +186,7 @@ TEST(MathFunctions, PowerFollowsTheOperatorRules) {
         {W(1.5), W(2), W(2.25)},
     };
     for (const Case& c : cases) {
-        const WorkingValue r = fn::power(c.x, c.y);
+        const WorkingValue r = functions::power(c.x, c.y);
         if (c.expected.is_special()) {
             EXPECT_EQ(r, c.expected) << D(c.x) << " ^ " << D(c.y);
         } else {
@@ -197,13 +197,13 @@ TEST(MathFunctions, PowerFollowsTheOperatorRules) {
 
 TEST(MathFunctions, RandFirstValuesFromSeedZero) {
     std::uint32_t seed = 0;
-    EXPECT_EQ(D(fn::rand_next(seed)), 0.14750659675337374);
+    EXPECT_EQ(D(functions::rand_next(seed)), 0.14750659675337374);
     EXPECT_EQ(seed, 633536009U);
-    EXPECT_EQ(D(fn::rand_next(seed)), 0.41410053288564086);
-    EXPECT_EQ(D(fn::rand_next(seed)), 0.690568191697821);
+    EXPECT_EQ(D(functions::rand_next(seed)), 0.41410053288564086);
+    EXPECT_EQ(D(functions::rand_next(seed)), 0.690568191697821);
     // Every value lies from 0 to below 1, and is exactly seed / 2^32.
     for (int i = 0; i < 1000; ++i) {
-        const double r = D(fn::rand_next(seed));
+        const double r = D(functions::rand_next(seed));
         ASSERT_GE(r, 0.0);
         ASSERT_LT(r, 1.0);
         ASSERT_EQ(r, std::ldexp(static_cast<double>(seed), -32));
