@@ -2,12 +2,13 @@
 
 namespace zel::functions {
 
-WorkingValue cell_number(const CellView& cell) {
+bool holds_value(const CellView& cell) {
     switch (cell.kind()) {
-        case CellKind::Integer: return WorkingValue::from_int64(cell.integer());
-        case CellKind::Number: return WorkingValue::from_double(cell.number());
-        case CellKind::Formula: return WorkingValue::from_double(cell.formula().value());
-        default: return WorkingValue::zero();
+        case CellKind::Label:
+        case CellKind::Integer:
+        case CellKind::Number:
+        case CellKind::Formula: return true;
+        default: return false;
     }
 }
 

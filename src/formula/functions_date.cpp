@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "formula/functions_handlers.h"
 #include "sheet/day_number.h"
 
 namespace zel::functions {
@@ -45,5 +46,11 @@ WorkingValue year_of(const WorkingValue& n) {
     const auto d = date_of_day_number(n);
     return d ? WorkingValue::from_int64(d->year_offset) : WorkingValue::err();
 }
+
+void run_date(Evaluator& ev, std::uint8_t) { apply3<date>(ev); }
+void run_today(Evaluator& ev, std::uint8_t) { ev.stack().push(date_of(today())); }
+void run_day(Evaluator& ev, std::uint8_t) { apply1<day_of_month>(ev); }
+void run_month(Evaluator& ev, std::uint8_t) { apply1<month_of>(ev); }
+void run_year(Evaluator& ev, std::uint8_t) { apply1<year_of>(ev); }
 
 }  // namespace zel::functions

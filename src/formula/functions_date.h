@@ -2,8 +2,14 @@
 // The date functions on working values: @DATE, @TODAY, @DAY, @MONTH and
 // @YEAR, over the day numbers of sheet/day_number.h (day 1 is 1 January
 // 1900; years are offsets from 1900, 0 to 199).
+#include <cstdint>
+
 #include "platform/host_clock.h"
 #include "sheet/number.h"
+
+namespace zel {
+class Evaluator;
+}
 
 namespace zel::functions {
 
@@ -24,5 +30,13 @@ WorkingValue date_of(const CalendarDate& d);
 WorkingValue day_of_month(const WorkingValue& n);
 WorkingValue month_of(const WorkingValue& n);
 WorkingValue year_of(const WorkingValue& n);
+
+// --- evaluator handlers: the opcode table's slots --------------------------
+void run_date(Evaluator& ev, std::uint8_t opcode);   // 54 @DATE(year, month, day)
+// 55 @TODAY: the platform's date (today()) as a day number.
+void run_today(Evaluator& ev, std::uint8_t opcode);
+void run_day(Evaluator& ev, std::uint8_t opcode);    // 60 @DAY(n)
+void run_month(Evaluator& ev, std::uint8_t opcode);  // 61 @MONTH(n)
+void run_year(Evaluator& ev, std::uint8_t opcode);   // 62 @YEAR(n)
 
 }  // namespace zel::functions

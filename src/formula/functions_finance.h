@@ -7,9 +7,14 @@
 // 1 + rate above 0). ERR and NA among the arguments: the first special one
 // counting from the left is the result.
 #include <cstddef>
+#include <cstdint>
 
 #include "formula/functions_math.h"
 #include "sheet/number.h"
+
+namespace zel {
+class Evaluator;
+}
 
 namespace zel::functions {
 
@@ -62,5 +67,18 @@ WorkingValue irr(const WorkingValue& guess, std::size_t count, Values&& value) {
     }
     return WorkingValue::err();
 }
+
+// --- evaluator handlers: the opcode table's slots --------------------------
+void run_pmt(Evaluator& ev, std::uint8_t opcode);  // 56 @PMT(principal, rate, n)
+void run_pv(Evaluator& ev, std::uint8_t opcode);   // 57 @PV(payment, rate, n)
+void run_fv(Evaluator& ev, std::uint8_t opcode);   // 58 @FV(payment, rate, n)
+// 86 @NPV(rate, range): a special rate is the result; a rate that is a
+// range, a second argument that is not, a reference to deleted cells or a
+// range of more than one row and one column gives ERR. The cells are read
+// along the row or down the column, blank and label cells as 0.
+void run_npv(Evaluator& ev, std::uint8_t opcode);
+// 89 @IRR(guess, range): ERR unless the guess is a value and the second
+// argument a range (not deleted); the cells are taken row by row.
+void run_irr(Evaluator& ev, std::uint8_t opcode);
 
 }  // namespace zel::functions

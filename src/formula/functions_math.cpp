@@ -1,5 +1,7 @@
 #include "formula/functions_math.h"
 
+#include "formula/functions_handlers.h"
+
 namespace zel::functions {
 
 namespace {
@@ -11,6 +13,11 @@ constexpr WorkingValue kHalf = constant(0.5);
 constexpr WorkingValue kOne = constant(1.0);
 constexpr WorkingValue kTen = constant(10.0);
 constexpr WorkingValue kSqrtHalf = constant(0.7071067811865475);
+// @SQRT's factor for an odd power of two: the square root of one half to the
+// working precision. Its double, 0.7071067811865475, is 0.57 units low,
+// which made the roots of exact squares such as 1, 4 and 16 come out one
+// unit below them.
+constexpr WorkingValue kSqrtHalfWorking{0, WorkingValue::kBias - 1, 0xB504F333F9DE6484ULL};
 
 // @SQRT's first guess, y = a + b * m: the doubles just below 0.41731 and
 // 0.59016.
@@ -141,7 +148,7 @@ WorkingValue sqrt(const WorkingValue& x) {
     for (int i = 0; i < 4; ++i) y = scale2(add(y, div(m, y)), -1);
     if (e % 2 != 0) {
         ++e;
-        y = mul(y, kSqrtHalf);
+        y = mul(y, kSqrtHalfWorking);
     }
     return scale2(y, e / 2);
 }
@@ -201,6 +208,66 @@ WorkingValue power(const WorkingValue& x, const WorkingValue& y) {
 WorkingValue rand_next(std::uint32_t& seed) {
     seed = seed * 2997924581U + 633536009U;
     return scale2(WorkingValue::from_int64(seed), -32);
+}
+
+// ---------------------------------------------------------------------------
+// Handlers.
+
+void run_na(Evaluator& ev, std::uint8_t) { ev.stack().push_na(); }
+void run_err(Evaluator& ev, std::uint8_t) { ev.stack().push_err(); }
+void run_abs(Evaluator& ev, std::uint8_t) { apply1<abs>(ev); }
+void run_int(Evaluator& ev, std::uint8_t) { apply1<int_part>(ev); }
+void run_sqrt(Evaluator& ev, std::uint8_t) { apply1<sqrt>(ev); }
+void run_log(Evaluator& ev, std::uint8_t) { apply1<log10>(ev); }
+void run_ln(Evaluator& ev, std::uint8_t) { apply1<ln>(ev); }
+void run_pi(Evaluator& ev, std::uint8_t) { ev.stack().push_constant(NumberStack::Constant::Pi); }
+void run_exp(Evaluator& ev, std::uint8_t) { apply1<exp>(ev); }
+void run_mod(Evaluator& ev, std::uint8_t) { apply2<mod>(ev); }
+void run_round(Evaluator& ev, std::uint8_t) { apply2<round>(ev); }
+
+void run_choose(Evaluator& ev, std::uint8_t) {
+    NumberStack& s = ev.stack();
+    const int n = ev.read_byte();  // i and the k + 1 choices
+    if (n == 0) {                  // only damaged code has no index
+        s.push_err();
+        return;
+    }
+    const WorkingValue i = s.value(n - 1);
+    WorkingValue result = i;
+    if (!i.is_special()) {
+        const auto index = wv_to_int16(i);
+        // A failed conversion, a negative word (32768 and more included) or
+        // an index past the last choice.
+        result = (!index || *index < 0 || *index > n - 2) ? WorkingValue::err() : s.value(n - 2 - *index);
+    }
+    s.drop(n - 1);
+    s.set(0, result);
+}
+
+void run_isna(Evaluator& ev, std::uint8_t) {
+    NumberStack& s = ev.stack();
+    s.set(0, WorkingValue::from_int64(s.value(0).special() == Special::Na ? 1 : 0));
+}
+
+void run_iserr(Evaluator& ev, std::uint8_t) {
+    NumberStack& s = ev.stack();
+    s.set(0, WorkingValue::from_int64(s.value(0).special() == Special::Err ? 1 : 0));
+}
+
+void run_false(Evaluator& ev, std::uint8_t) { ev.stack().push_zero(); }
+void run_true(Evaluator& ev, std::uint8_t) { ev.stack().push_int16(1); }
+
+void run_rand(Evaluator& ev, std::uint8_t) {
+    NumberStack& s = ev.stack();
+    s.push(rand_next(s.rand_seed));
+}
+
+void run_if(Evaluator& ev, std::uint8_t) {
+    NumberStack& s = ev.stack();
+    const WorkingValue c = s.value(2);
+    const WorkingValue r = c.is_special() ? c : as_stored(c.is_zero() ? s.value(0) : s.value(1));
+    s.drop(2);
+    s.set(0, r);
 }
 
 }  // namespace zel::functions

@@ -13,6 +13,10 @@
 
 #include "sheet/number.h"
 
+namespace zel {
+class Evaluator;
+}
+
 namespace zel::functions {
 
 // Builds a working value from a double at compile time (exactly).
@@ -50,7 +54,10 @@ WorkingValue round(const WorkingValue& x, const WorkingValue& n);
 WorkingValue mod(const WorkingValue& x, const WorkingValue& y);
 
 // The square root by four Newton steps from a linear first guess; ERR for
-// negative x.
+// negative x. x = m * 2^e with m from 0.5 to below 1; y = a + b m; four
+// steps y = (y + m / y) / 2; for an odd e, e is raised by one and y
+// multiplied by the square root of one half (to the working precision);
+// the root is y * 2^(e / 2).
 WorkingValue sqrt(const WorkingValue& x);
 
 // The natural logarithm; ERR for x of 0 or less.
@@ -72,5 +79,30 @@ WorkingValue power(const WorkingValue& x, const WorkingValue& y);
 // The next pseudo-random number from the seed, at least 0 and below 1:
 // seed = seed * 2997924581 + 633536009 (mod 2^32), result seed / 2^32.
 WorkingValue rand_next(std::uint32_t& seed);
+
+// --- evaluator handlers: the opcode table's slots --------------------------
+void run_na(Evaluator& ev, std::uint8_t opcode);      // 31 @NA
+void run_err(Evaluator& ev, std::uint8_t opcode);     // 32 @ERR
+void run_abs(Evaluator& ev, std::uint8_t opcode);     // 33 @ABS(x)
+void run_int(Evaluator& ev, std::uint8_t opcode);     // 34 @INT(x)
+void run_sqrt(Evaluator& ev, std::uint8_t opcode);    // 35 @SQRT(x)
+void run_log(Evaluator& ev, std::uint8_t opcode);     // 36 @LOG(x)
+void run_ln(Evaluator& ev, std::uint8_t opcode);      // 37 @LN(x)
+void run_pi(Evaluator& ev, std::uint8_t opcode);      // 38 @PI
+void run_exp(Evaluator& ev, std::uint8_t opcode);     // 46 @EXP(x)
+void run_mod(Evaluator& ev, std::uint8_t opcode);     // 47 @MOD(x, y)
+// 48 @CHOOSE(i, c0, ..., ck): reads its count byte. i special: i; i not an
+// integer from 0 to k: ERR; otherwise c(i), special or not.
+void run_choose(Evaluator& ev, std::uint8_t opcode);
+void run_isna(Evaluator& ev, std::uint8_t opcode);    // 49 @ISNA(x): 1 or 0
+void run_iserr(Evaluator& ev, std::uint8_t opcode);   // 50 @ISERR(x): 1 or 0
+void run_false(Evaluator& ev, std::uint8_t opcode);   // 51 @FALSE
+void run_true(Evaluator& ev, std::uint8_t opcode);    // 52 @TRUE
+// 53 @RAND: the next value from the number stack's seed.
+void run_rand(Evaluator& ev, std::uint8_t opcode);
+// 59 @IF(c, a, b): c special: c; otherwise a when c is not 0, else b,
+// special or not, rounded to a double.
+void run_if(Evaluator& ev, std::uint8_t opcode);
+void run_round(Evaluator& ev, std::uint8_t opcode);   // 63 @ROUND(x, n)
 
 }  // namespace zel::functions

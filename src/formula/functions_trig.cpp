@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "formula/functions_handlers.h"
 #include "formula/functions_math.h"
 #include "sheet/number_stack.h"
 
@@ -148,5 +149,13 @@ WorkingValue acos(const WorkingValue& x) {
     if (wv_compare(abs(x), kOne) > 0) return WorkingValue::err();
     return atan2(x, sqrt(sub(kOne, mul_or_zero(x, x))));
 }
+
+void run_sin(Evaluator& ev, std::uint8_t) { apply1<sin>(ev); }
+void run_cos(Evaluator& ev, std::uint8_t) { apply1<cos>(ev); }
+void run_tan(Evaluator& ev, std::uint8_t) { apply1<tan>(ev); }
+void run_atan2(Evaluator& ev, std::uint8_t) { apply2<atan2>(ev); }
+void run_atan(Evaluator& ev, std::uint8_t) { apply1<atan>(ev); }
+void run_asin(Evaluator& ev, std::uint8_t) { apply1<asin>(ev); }
+void run_acos(Evaluator& ev, std::uint8_t) { apply1<acos>(ev); }
 
 }  // namespace zel::functions

@@ -8,7 +8,13 @@
 // argument below 2 - sqrt(3) and uses a rational approximation. ERR and NA
 // come back unchanged (for @ATAN2 the left one first); arguments outside a
 // function's domain give ERR.
+#include <cstdint>
+
 #include "sheet/number.h"
+
+namespace zel {
+class Evaluator;
+}
 
 namespace zel::functions {
 
@@ -29,5 +35,14 @@ WorkingValue atan2(const WorkingValue& x, const WorkingValue& y);
 WorkingValue asin(const WorkingValue& x);
 // atan2(x, sqrt(1 - x^2)); ERR when |x| is above 1.
 WorkingValue acos(const WorkingValue& x);
+
+// --- evaluator handlers: the opcode table's slots --------------------------
+void run_sin(Evaluator& ev, std::uint8_t opcode);    // 39 @SIN(x)
+void run_cos(Evaluator& ev, std::uint8_t opcode);    // 40 @COS(x)
+void run_tan(Evaluator& ev, std::uint8_t opcode);    // 41 @TAN(x)
+void run_atan2(Evaluator& ev, std::uint8_t opcode);  // 42 @ATAN2(x, y)
+void run_atan(Evaluator& ev, std::uint8_t opcode);   // 43 @ATAN(x)
+void run_asin(Evaluator& ev, std::uint8_t opcode);   // 44 @ASIN(x)
+void run_acos(Evaluator& ev, std::uint8_t opcode);   // 45 @ACOS(x)
 
 }  // namespace zel::functions

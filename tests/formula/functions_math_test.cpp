@@ -127,12 +127,9 @@ TEST(MathFunctions, RoundHalvesAwayFromZeroAndNegativePlaces) {
 
 TEST(MathFunctions, SqrtByNewtonSteps) {
     EXPECT_EQ(functions::sqrt(W(0)), WorkingValue::zero());
-    // x = m * 2^e: for an even e the four steps give the root of m to the
-    // working precision; for an odd e the factor sqrt(1/2), a double, can
-    // leave the result one unit low.
-    for (double r : {3.0, 12.0, 0.75, 1e-150, 123456789.0, 5.0}) EXPECT_EQ(D(functions::sqrt(W(r * r))), r) << r;
-    for (double r : {1.0, 2.0, 0.5, 0.25, 1024.0, 1e150, 4.0})
-        EXPECT_TRUE(within_ulps(D(functions::sqrt(W(r * r))), r, 1)) << r;
+    // Exact squares give their roots exactly, for odd and even powers of two.
+    for (double r : {1.0, 2.0, 3.0, 4.0, 5.0, 12.0, 0.5, 0.25, 0.75, 1024.0, 1e-150, 1e150, 123456789.0})
+        EXPECT_EQ(D(functions::sqrt(W(r * r))), r) << r;
     EXPECT_EQ(D(functions::sqrt(W(2))), std::sqrt(2.0));
     EXPECT_EQ(D(functions::sqrt(W(0.125))), std::sqrt(0.125));
     EXPECT_EQ(D(functions::sqrt(W(1e-300))), 1e-150);
