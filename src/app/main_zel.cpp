@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/program.h"
+
+int main() { zel::program_main(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The worksheet's settings: everything besides the cells that a worksheet
 // file carries and a worksheet erase resets. Plain data; the commands that
-// change each group live with their subsystem.
+// change each group live with their subsystem. Global protection is held
+// by the cell store, which checks it.
 #include <array>
 #include <cstdint>
 
@@ -62,7 +63,6 @@ struct WorksheetSettings {
     bool scroll_sync = true;
     std::array<WindowBlock, 2> windows{};
     int current_window = 0;              // 0 or 1
-    bool global_protection = false;
     char label_prefix = '\'';
     PrintSettings print;
     TableSettings table;

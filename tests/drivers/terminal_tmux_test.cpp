@@ -15,6 +15,7 @@
 
 #include "drivers/devices.h"
 #include "drivers/temp_dir.h"
+#include "support/tmux.h"
 
 namespace zel {
 namespace {
@@ -72,62 +73,22 @@ const bool kProbeRun = [] {
     return false;
 }();
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
 std::string self_path() {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-// One tmux server of our own, on a socket in the test's directory.
-class Tmux {
-public:
-    explicit Tmux(const testing::TempDir& dir) : dir_(dir), socket_(dir.file("tmux.sock")) {}
-    ~Tmux() { tmux("kill-server"); }
+using zel::testing::have_tmux;
+using zel::testing::wait_for;
 
-    std::string tmux(const std::string& args) const {
-        return run("LC_ALL=C.UTF-8 tmux -u -f /dev/null -S '" + socket_ + "' " + args + " 2>/dev/null");
-    }
-    // Starts the probe in an 80 x 25 pane; afterwards the pane's shell
-    // records the exit status and the terminal modes.
-    void start_probe(const std::string& mode) const {
-        const std::string d = "'" + dir_.path() + "'";
-        dir_.write("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
-                                   "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
-        tmux("new-session -d -x 80 -y 25 -s probe \"sh " + d + "/probe.sh\"");
-    }
-    void keys(const std::string& k) const {
-        tmux("send-keys -t probe " + k);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
-    std::string screen(bool attributes = false) const {
-        return tmux(std::string("capture-pane -p") + (attributes ? " -e" : "") + " -t probe");
-    }
-
-private:
-    const testing::TempDir& dir_;
-    std::string socket_;
-};
-
-bool wait_for(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+// Starts the probe in the pane; afterwards the pane's shell records the
+// exit status and the terminal modes.
+void start_probe(const zel::testing::TmuxPane& t, const testing::TempDir& dir, const std::string& mode) {
+    const std::string d = "'" + dir.path() + "'";
+    dir.write("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
+                              "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
+    t.start(dir.path() + "/probe.sh");
 }
 
 void write_driver_files(const testing::TempDir& dir) {
@@ -149,8 +110,8 @@ TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     testing::TempDir dir;
     write_driver_files(dir);
-    Tmux t(dir);
-    t.start_probe("");
+    zel::testing::TmuxPane t(dir.path());
+    start_probe(t, dir, "");
     ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
     ASSERT_EQ(dir.read("READY"), "80x25");  // size 0: the terminal's
     ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
@@ -181,8 +142,8 @@ TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
         SCOPED_TRACE(mode);
         testing::TempDir dir;
         write_driver_files(dir);
-        Tmux t(dir);
-        t.start_probe(mode);
+        zel::testing::TmuxPane t(dir.path());
+        start_probe(t, dir, mode);
         ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
         ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
         t.keys("q");

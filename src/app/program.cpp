@@ -1,0 +1,219 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/startup_screen.h"
+#include "commands/erase_worksheet.h"
+#include "ui/command_tree.h"
+#include "ui/menu.h"
+
+namespace zel {
+
+namespace {
+
+// Driver files in the order they are loaded: keyboard, graphics, printer,
+// display; only the graphics driver may be missing.
+struct DriverStep {
+    DriverKind kind;
+    const char* file;
+    bool required;
+};
+constexpr DriverStep kDriverSteps[] = {
+    {DriverKind::Keyboard, "KB.DRV", true},
+    {DriverKind::Graphics, "GD.DRV", false},
+    {DriverKind::Printer, "PR.DRV", true},
+    {DriverKind::Display, "TD.DRV", true},
+};
+
+}  // namespace
+
+std::uint32_t arena_size_from(const Environment& env) {
+    auto text = env("ZEL_MEMORY");
+    if (!text || text->empty() || text->size() > 10) return kDefaultArenaBytes;
+    std::uint64_t n = 0;
+    for (char c : *text) {
+        if (c < '0' || c > '9') return kDefaultArenaBytes;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    // Below a few kilobytes not even the first growth of the table fits;
+    // above 2 GB the 32-bit accounting would not hold.
+    if (n < 4096 || n > 0x7FFFFFFFu) return kDefaultArenaBytes;
+    return static_cast<std::uint32_t>(n);
+}
+
+Program::Program(const Environment& env)
+    : env_(env),
+      disk_(env_),
+      devices_(disk_.launch_host_directory()),
+      cells_(arena_size_from(env_)),
+      file_(disk_) {}
+
+void Program::driver_failure() {
+    std::fputs("Error loading driver", stdout);
+    std::fflush(stdout);
+    devices_.shutdown();
+    // The driver failure is reported to the shell as a failure.
+    std::exit(1);
+}
+
+void Program::load_drivers() {
+    const std::string& dir = disk_.launch_host_directory();
+    for (const DriverStep& step : kDriverSteps) {
+        std::string name = find_entry_ignoring_case(dir, step.file, false);
+        bool ok = !name.empty() && devices_.load(step.kind, join_host_path(dir, name));
+        if (!ok && step.required) driver_failure();
+    }
+}
+
+void Program::build_screen() {
+    screen_ = std::make_unique<ScreenWriter>(*devices_.display());
+    screen_->set_write_position(0, 0);
+    screen_->set_attribute(kAttrNormal);
+    screen_->clear_screen();
+    keys_ = std::make_unique<Keys>(*devices_.keyboard(), *screen_);
+    errors_ = std::make_unique<ErrorReport>(*screen_, *keys_);
+    ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
+    recalc_ = std::make_unique<Recalc>(cells_, numbers_, settings_, screen_.get());
+
+    errors_->close_open_file = [this] { file_.file_abandon(); };
+    errors_->set_help_context = [this](int c) { ia_->help_context = c; };
+    keys_->toggle_step = [this] { screen_->indicators().step = !screen_->indicators().step; };
+    ia_->hooks.quit_program = [this] { quit_program(); };
+}
+
+void Program::show_startup_screen() {
+    draw_startup_screen(*screen_);
+    keys_->discard_typeahead();
+    keys_->read_key();
+    screen_->clear_screen();
+}
+
+void Program::erase() { erase_worksheet({cells_, settings_, defaults_, *screen_}); }
+
+void Program::read_settings_and_start() {
+    if (!read_configuration(file_, disk_, defaults_)) {
+        {
+            SilentNotReady quiet(disk_);
+            disk_.change_directory(field_text(defaults_.startup_directory));
+        }
+        raise_error(Error::BadConfiguration);
+    }
+    erase();
+    {
+        SilentNotReady quiet(disk_);
+        disk_.change_directory(field_text(defaults_.startup_directory));
+    }
+}
+
+void Program::run() {
+    load_drivers();
+    build_screen();
+    show_startup_screen();
+    screen_->shown_mask() = shown::kAll;
+    screen_->mark_for_redraw();
+    erase();
+    try {
+        read_settings_and_start();
+    } catch (const Restart& r) {
+        pending_ = r;
+    }
+    main_loop();
+}
+
+void Program::after_restart(const Restart& r) {
+    disk_.set_silent_not_ready(false);
+    screen_->cell_text_to_buffer(false);
+    file_.file_abandon();
+    if (r.is_error()) errors_->report(r.error);
+}
+
+void Program::main_loop() {
+    for (;;) {
+        try {
+            if (pending_) {
+                Restart r = *pending_;
+                pending_.reset();
+                after_restart(r);
+            }
+            recalc_after_command();
+            redisplay();
+            ready_entry();
+        } catch (const Restart& r) {
+            pending_ = r;
+        }
+    }
+}
+
+void Program::quit_program() {
+    try {
+        disk_.return_to_launch_directory();
+    } catch (const Restart&) {
+        // The launch directory may be gone; the program ends all the same.
+    }
+    screen_->clear_screen();
+    screen_->show();
+    devices_.shutdown();
+    std::exit(0);
+}
+
+void Program::recalc_after_command() { recalc_->after_command(); }
+
+void Program::redisplay() {
+    ScreenWriter& s = *screen_;
+    const WindowBlock& w = settings_.window();
+    s.set_attribute(kAttrNormal);
+    s.set_write_position(0, 0);
+    s.clear_to_end_of_line();
+    s.put_text(address_text({w.cursor_column, w.cursor_row}) + ": ");
+    if (s.marked_for_redraw()) {
+        s.set_attribute(kAttrHighlight);
+        s.set_write_position(0, w.screen_top - 1);
+        s.put_blanks(w.window_width + 4);
+        int x = w.screen_left;
+        for (int c = w.left_column; c < 256 && x < w.screen_left + w.window_width; ++c) {
+            int width = w.width_of(c);
+            std::string letters = column_letters(c);
+            s.set_write_position(x + (width - 1) / 2, w.screen_top - 1);
+            s.put_text(letters);
+            x += width;
+        }
+        for (int i = 0; i < w.rows_shown; ++i) {
+            int line = w.screen_top + i;
+            s.set_attribute(kAttrNormal);
+            s.set_write_position(0, line);
+            s.clear_to_end_of_line();
+            int row = w.top_row + i;
+            if (row < 2048) {
+                s.set_attribute(kAttrHighlight);
+                s.set_write_position(w.screen_left - 4, line);
+                std::string num = std::to_string(row + 1);
+                num.resize(4, ' ');
+                s.put_text(num);
+            }
+        }
+        s.set_attribute(kAttrNormal);
+        s.clear_redraw_mark();
+    }
+    s.set_mode(Mode::Ready);
+}
+
+void Program::ready_entry() {
+    screen_->set_write_position(0, 1);
+    std::uint8_t k = keys_->get_key();
+    if (k == '/') {
+        screen_->set_mode(Mode::Menu);
+        menu_run(*ia_, command_tree().main);
+        screen_->clear_panel();
+        return;
+    }
+    screen_->beep();
+}
+
+void program_main() {
+    static Program program;
+    program.run();
+}
+
+}  // namespace zel

@@ -1,0 +1,210 @@
+#include "formula/recalc.h"
+
+#include <algorithm>
+
+#include "app/restart.h"
+#include "formula/formula_eval.h"
+#include "formula/opcode_table.h"
+#include "formula/reference_word.h"
+#include "screen/screen_writer.h"
+#include "sheet/cell_store.h"
+#include "sheet/number_stack.h"
+#include "sheet/worksheet_settings.h"
+
+namespace zel {
+
+Recalc::Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen)
+    : cells_(cells),
+      stack_(stack),
+      settings_(settings),
+      screen_(screen),
+      evaluator_(stack, cells),
+      calc_(screen ? &screen->indicators().calc : &own_calc_),
+      circ_(screen ? &screen->indicators().circ : &own_circ_) {}
+
+void Recalc::set_calc(bool on) { *calc_ = on; }
+
+void Recalc::set_circ(bool on) { *circ_ = on; }
+
+void Recalc::mark_redraw() {
+    if (screen_) screen_->mark_for_redraw();
+}
+
+void Recalc::mark_changed() { cells_.recalc_flags().changed = true; }
+
+void Recalc::set_order(RecalcOrder order) {
+    settings_.recalc_order = order;
+    cells_.recalc_flags().changed = true;
+    cells_.recalc_flags().order_stale = true;
+}
+
+void Recalc::set_iteration_count(std::uint8_t count) {
+    settings_.iteration_count = count;
+    cells_.recalc_flags().changed = true;
+}
+
+void Recalc::set_automatic(bool automatic) { settings_.recalc_automatic = automatic; }
+
+void Recalc::reset() {
+    set_calc(false);
+    set_circ(false);
+}
+
+void Recalc::after_command() {
+    if (settings_.recalc_automatic) {
+        run();
+        return;
+    }
+    if (cells_.recalc_flags().changed) {
+        set_calc(true);
+        mark_redraw();
+        cells_.recalc_flags().changed = false;
+    }
+}
+
+void Recalc::calc_key() {
+    mark_changed();
+    run();
+}
+
+void Recalc::formula_stored(FormulaRecord f) {
+    if (!settings_.recalc_automatic && f) evaluate(f);
+}
+
+void Recalc::run() {
+    RecalcFlags& flags = cells_.recalc_flags();
+    if (!flags.changed) return;
+    if (screen_) screen_->show_wait();
+    if (flags.order_stale) order();
+    int passes = settings_.iteration_count;
+    if (settings_.recalc_order == RecalcOrder::Natural && !*circ_) passes = 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (FormulaLink l = cells_.formula_list().head; l != kNoLink;) {
+            const FormulaRecord f = cells_.formula_at(l);
+            if (!f) break;
+            evaluate(f);
+            l = f.next();
+        }
+    }
+    flags.changed = false;
+    set_calc(false);
+    mark_redraw();
+}
+
+void Recalc::evaluate(FormulaRecord f) {
+    const std::uint8_t* code = f.code();
+    const std::size_t len = f.code_length();
+    if (len == 0 || code[len - 1] != op::End) {
+        cells_.recalc_flags().changed = false;
+        settings_.window().cursor_column = f.column();
+        settings_.window().cursor_row = f.row();
+        mark_redraw();
+        raise_error(Error::IllegalFormula);
+    }
+    stack_.reset();
+    evaluator_.run(code, len, f.address());
+    if (stack_.depth() != 1) {
+        cells_.recalc_flags().changed = false;
+        raise_error(Error::FormulaComputation);
+    }
+    f.set_value(stack_.pop_double());
+}
+
+void Recalc::order() {
+    set_circ(false);
+    switch (settings_.recalc_order) {
+        case RecalcOrder::Natural: order_natural(); break;
+        case RecalcOrder::Columnwise: order_by_table(true); break;
+        default: order_by_table(false); break;
+    }
+    cells_.recalc_flags().order_stale = false;
+}
+
+void Recalc::order_by_table(bool by_column) {
+    FormulaChain list;
+    const int cols = cells_.columns(), rows = cells_.rows();
+    const int outer = by_column ? cols : rows, inner = by_column ? rows : cols;
+    for (int i = 0; i < outer; ++i) {
+        for (int j = 0; j < inner; ++j) {
+            const CellAddr a = by_column ? CellAddr{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j)}
+                                         : CellAddr{static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(i)};
+            if (const FormulaRecord f = cells_.formula_at(a)) cells_.chain_append(list, f);
+        }
+    }
+    cells_.formula_list() = list;
+}
+
+void Recalc::order_natural() {
+    FormulaChain& list = cells_.formula_list();
+    ordered_ = FormulaChain{};
+    while (!list.empty()) {
+        const FormulaRecord f = cells_.formula_at(list.head);
+        if (!f) break;  // the list names a cell without a formula: nothing sound to do but stop
+        if (f.in_progress()) {
+            cells_.chain_unlink(list, f);
+            cells_.chain_append(ordered_, f);
+            f.set_ordered(true);
+        } else {
+            f.set_in_progress(true);
+            visit(f);
+        }
+    }
+    list = ordered_;
+    for (FormulaLink l = list.head; l != kNoLink;) {
+        const FormulaRecord f = cells_.formula_at(l);
+        if (!f) break;
+        f.clear_marks();
+        l = f.next();
+    }
+}
+
+// Scans F's code for the cells it refers to. Damaged code ends the scan
+// where an instruction is invalid or runs past the end.
+void Recalc::visit(FormulaRecord f) {
+    const std::uint8_t* code = f.code();
+    const std::size_t len = f.code_length();
+    const CellAddr origin = f.address();
+    open_ = false;
+    std::size_t pos = 0;
+    while (pos < len) {
+        const auto n = instruction_length(code, len, pos);
+        if (!n) break;
+        const std::uint8_t* p = code + pos + 1;
+        if (code[pos] == op::Cell) {
+            if (const std::uint16_t c = code_word(p); c != kDeletedWord) consider(resolve_cell(c, code_word(p + 2), origin));
+        } else if (code[pos] == op::Range) {
+            const std::uint16_t c1 = code_word(p), c2 = code_word(p + 4);
+            if (c1 != kDeletedWord && c2 != kDeletedWord) {
+                const Range r = resolve_range(c1, code_word(p + 2), c2, code_word(p + 6), origin);
+                const int last_col = std::min<int>(r.c2, cells_.columns() - 1);
+                const int last_row = std::min<int>(r.r2, cells_.rows() - 1);
+                for (int c = r.c1; c <= last_col; ++c)
+                    for (int row = r.r1; row <= last_row; ++row)
+                        consider(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)});
+            }
+        }
+        pos += *n;
+    }
+    if (!open_) {
+        cells_.chain_unlink(cells_.formula_list(), f);
+        cells_.chain_append(ordered_, f);
+        f.set_ordered(true);
+    }
+}
+
+void Recalc::consider(CellAddr a) {
+    const FormulaRecord g = cells_.formula_at(a);
+    if (!g || g.ordered()) return;
+    open_ = true;
+    FormulaChain& list = cells_.formula_list();
+    cells_.chain_unlink(list, g);
+    if (!g.in_progress()) {
+        cells_.chain_push_front(list, g);
+    } else {
+        set_circ(true);
+        cells_.chain_append(ordered_, g);
+        g.set_ordered(true);
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,74 @@
+#pragma once
+// The worksheet records the translators write, and the cell records they
+// read back: built on the record framing and the type numbers of files/.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "files/byte_stream.h"
+#include "translators/translator_io.h"
+
+namespace zel::translators {
+
+inline constexpr int kLastColumn = 255;   // IV
+inline constexpr int kLastRow = 2047;     // 2048
+inline constexpr std::size_t kLabelTextMax = 240;   // characters after the prefix
+
+// ERR and NA as stored doubles. Any double whose exponent bits are all ones
+// reads as one of them: ERR with sign 0, NA with sign 1.
+inline constexpr std::uint64_t kErrBits = 0x7FF0000000000000ull;
+inline constexpr std::uint64_t kNaBits = 0xFFF0000000000000ull;
+double err_value();
+double na_value();
+enum class Special { None, Err, Na };
+Special special_of(double v);
+
+void write_file_begin(ByteSink& out);
+void write_file_end(ByteSink& out);
+// Range words as given; an end column or row below its start is the
+// "no cells" form (0xFFFF, 0xFFFF) whatever the start.
+void write_active_range(ByteSink& out, int c1, int r1, int c2, int r2);
+void write_column_width(ByteSink& out, int column, std::uint8_t width);
+void write_number_cell(ByteSink& out, std::uint8_t format, int col, int row, double value);
+// The text is cut at a NUL and at 240 characters.
+void write_label_cell(ByteSink& out, std::uint8_t format, int col, int row, char prefix,
+                      std::string_view text);
+void write_formula_cell(ByteSink& out, std::uint8_t format, int col, int row, double value,
+                        std::span<const std::uint8_t> code);
+
+// The 5-byte head of a cell record.
+struct CellHead {
+    std::uint8_t format;
+    std::uint16_t col, row;
+};
+CellHead cell_head(const std::uint8_t* data);
+
+// Smallest data length of each cell record type (0 for other types): the
+// head and the value the translators read.
+std::size_t cell_record_minimum(std::uint16_t type);
+
+// The label text of a LABEL_CELL record's data without its prefix
+// character: up to the NUL, or to the end of the data.
+std::string_view label_text(std::span<const std::uint8_t> data);
+
+// Reads a worksheet file record by record, telling where the input ended
+// when it ends inside a record.
+class WorksheetScanner {
+public:
+    explicit WorksheetScanner(ByteReader& in) : in_(in) {}
+    enum class Status { Ok, EndInType, EndInLength, EndInData };
+    // Reads the type and the length of the next record.
+    Status read_head();
+    // Reads the data of the record whose head was read last.
+    Status read_data();
+    std::uint16_t type = 0;
+    std::uint16_t length = 0;
+    std::uint64_t record_start = 0;   // byte position of the record's head
+    std::vector<std::uint8_t> data;   // `length` bytes after read_data
+
+private:
+    ByteReader& in_;
+};
+
+}  // namespace zel::translators

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "formula_test_support.h"
+#include "screen/screen_writer.h"
+#include "support/fake_devices.h"
+
+namespace zel {
+namespace {
+
+using testing::at;
+using testing::error_of;
+
+class RecalcTest : public ::testing::Test {
+protected:
+    testing::Sheet sheet;
+
+    void run() { sheet.recalc.after_command(); }
+    std::vector<std::string> order() const {
+        std::vector<std::string> out;
+        for (FormulaLink l = sheet.cells.formula_list().head; l != kNoLink;) {
+            const FormulaRecord f = sheet.cells.formula_at(l);
+            out.push_back(address_text(f.address()));
+            l = f.next();
+        }
+        return out;
+    }
+};
+
+TEST_F(RecalcTest, NaturalOrderEvaluatesDependenciesFirst) {
+    sheet.enter("A1", "1");
+    sheet.enter("C1", "+B1+1");  // entered before what it uses
+    sheet.enter("B1", "+A1*2");
+    run();
+    EXPECT_EQ(sheet.value("C1"), 3);
+    EXPECT_EQ(order(), (std::vector<std::string>{"B1", "C1"}));
+    EXPECT_FALSE(sheet.recalc.circ_indicator());
+    EXPECT_FALSE(sheet.cells.recalc_flags().changed);
+    EXPECT_FALSE(sheet.cells.recalc_flags().order_stale);
+}
+
+TEST_F(RecalcTest, DeepChainInReverseEntryOrder) {
+    // Each cell is the one before it plus 1, down column A and on into B
+    // and C, entered from the last back to the first: the ordering pass needs
+    // no recursion however deep the chain is.
+    auto cell = [](int i) {
+        return address_text(CellAddr{static_cast<std::uint16_t>(i / kRows), static_cast<std::uint16_t>(i % kRows)});
+    };
+    sheet.enter("A1", "1");
+    for (int i = 4999; i >= 1; --i) sheet.enter(cell(i).c_str(), "+" + cell(i - 1) + "+1");
+    run();
+    EXPECT_EQ(sheet.value(cell(4999).c_str()), 5000);
+    EXPECT_EQ(order().front(), "A2");
+    EXPECT_FALSE(sheet.recalc.circ_indicator());
+}
+
+TEST_F(RecalcTest, ColumnOrderLeavesAStaleValue) {
+    sheet.settings.recalc_order = RecalcOrder::Columnwise;
+    sheet.enter("B1", "5");
+    sheet.enter("A2", "+B2");
+    sheet.enter("B2", "+B1");
+    run();
+    EXPECT_EQ(sheet.value("B2"), 5);
+    EXPECT_EQ(sheet.value("A2"), 0);  // evaluated before B2
+    sheet.recalc.calc_key();
+    EXPECT_EQ(sheet.value("A2"), 5);
+
+    testing::Sheet natural;
+    natural.enter("B1", "5");
+    natural.enter("A2", "+B2");
+    natural.enter("B2", "+B1");
+    natural.recalc.after_command();
+    EXPECT_EQ(natural.value("A2"), 5);
+}
+
+TEST_F(RecalcTest, RowOrderFollowsTheRows) {
+    sheet.settings.recalc_order = RecalcOrder::Rowwise;
+    sheet.enter("B1", "1");  // a number: not on the list
+    sheet.enter("A2", "1+0");
+    sheet.enter("B2", "2+0");
+    sheet.enter("A1", "3+0");
+    run();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A1", "A2", "B2"}));
+    sheet.settings.recalc_order = RecalcOrder::Columnwise;
+    sheet.cells.recalc_flags().order_stale = true;
+    sheet.recalc.calc_key();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A1", "A2", "B2"}));
+    sheet.enter("B1", "4+0");
+    sheet.recalc.calc_key();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A1", "A2", "B1", "B2"}));
+}
+
+TEST_F(RecalcTest, CycleIteratesByTheIterationCount) {
+    sheet.settings.iteration_count = 5;
+    sheet.enter("A1", "+A1+1");
+    run();
+    EXPECT_TRUE(sheet.recalc.circ_indicator());
+    EXPECT_EQ(sheet.value("A1"), 5);
+    sheet.recalc.calc_key();
+    EXPECT_EQ(sheet.value("A1"), 10);
+    // Column order turns CIRC off at the next ordering, cycle or not.
+    sheet.recalc.set_order(RecalcOrder::Columnwise);
+    EXPECT_TRUE(sheet.cells.recalc_flags().order_stale);
+    run();
+    EXPECT_FALSE(sheet.recalc.circ_indicator());
+    EXPECT_EQ(sheet.value("A1"), 15);
+}
+
+TEST_F(RecalcTest, IterationCountHasNoEffectWithoutACycle) {
+    sheet.settings.iteration_count = 5;
+    sheet.enter("A1", "1");
+    sheet.enter("B1", "+B2+A1");
+    sheet.enter("B2", "+A1");
+    sheet.enter("C1", "@SUM(A1..B2)");  // @SUM is still a stand-in: ERR
+    run();
+    EXPECT_FALSE(sheet.recalc.circ_indicator());
+    EXPECT_EQ(sheet.value("B1"), 2);
+}
+
+TEST_F(RecalcTest, TwoCellCycleTurnsCircOn) {
+    sheet.enter("A1", "+B1+1");
+    sheet.enter("B1", "+A1");
+    run();
+    EXPECT_TRUE(sheet.recalc.circ_indicator());
+    EXPECT_EQ(order().size(), 2u);
+}
+
+TEST_F(RecalcTest, FormulaReferringToARangeComesAfterItsCells) {
+    sheet.enter("A1", "1");
+    sheet.enter("B1", "@COUNT(A2..A5)");  // a range reference to order by
+    sheet.enter("A5", "+A4+1");
+    sheet.enter("A4", "+A1+1");
+    run();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A4", "A5", "B1"}));
+    EXPECT_EQ(sheet.value("A5"), 3);
+}
+
+TEST_F(RecalcTest, DeletedReferenceMakesNoDependency) {
+    sheet.enter("A1", "1");
+    // +ERR (deleted) + B1, stored at C1; B1 entered after it.
+    sheet.store_code("C1", {1, 0xFF, 0xFF, 0, 0x80, 1, 0xFF, 0xBF, 0, 0x80, 9, 3});
+    sheet.enter("B1", "+A1");
+    run();
+    EXPECT_EQ(order(), (std::vector<std::string>{"B1", "C1"}));
+    // The deleted reference is ERR whatever comes after it.
+    EXPECT_TRUE(testing::is_err(sheet.value("C1")));
+}
+
+TEST_F(RecalcTest, ManualModeWaitsForCalc) {
+    sheet.settings.recalc_automatic = false;
+    sheet.enter("A1", "1");
+    sheet.enter("B1", "+A1*10");  // a new formula shows its value at once
+    EXPECT_EQ(sheet.value("B1"), 10);
+    run();
+    EXPECT_TRUE(sheet.recalc.calc_indicator());
+    EXPECT_FALSE(sheet.cells.recalc_flags().changed);
+    sheet.enter("A1", "7");
+    run();
+    EXPECT_EQ(sheet.value("B1"), 10);  // unchanged until CALC
+    EXPECT_TRUE(sheet.recalc.calc_indicator());
+    sheet.recalc.calc_key();
+    EXPECT_EQ(sheet.value("B1"), 70);
+    EXPECT_FALSE(sheet.recalc.calc_indicator());
+}
+
+TEST_F(RecalcTest, NothingChangedNothingEvaluated) {
+    sheet.enter("A1", "+A1+1");
+    run();
+    EXPECT_EQ(sheet.value("A1"), 1);
+    run();
+    run();
+    EXPECT_EQ(sheet.value("A1"), 1);
+}
+
+TEST_F(RecalcTest, CodeWithoutEndIsIllegalFormula) {
+    sheet.enter("A1", "1");
+    sheet.store_code("C7", {5, 1, 0, 5});
+    EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::IllegalFormula));
+    EXPECT_FALSE(sheet.cells.recalc_flags().changed);
+    EXPECT_EQ(sheet.settings.window().cursor_column, 2);
+    EXPECT_EQ(sheet.settings.window().cursor_row, 6);
+}
+
+TEST_F(RecalcTest, CodeLeavingOtherThanOneValueIsError25) {
+    sheet.store_code("A1", {5, 1, 0, 5, 2, 0, 3});  // two values
+    EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::FormulaComputation));
+    EXPECT_FALSE(sheet.cells.recalc_flags().changed);
+    testing::Sheet other;
+    other.store_code("A1", {3});  // none
+    EXPECT_EQ(error_of([&] { other.recalc.after_command(); }), static_cast<int>(Error::FormulaComputation));
+}
+
+TEST_F(RecalcTest, ErrorStopsWhereItIs) {
+    sheet.enter("A1", "1");
+    sheet.enter("A2", "+A1+1");
+    sheet.store_code("A3", {5, 1, 0, 99, 3});  // invalid opcode
+    sheet.enter("A4", "+A1+3");
+    EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::FormulaComputation));
+    EXPECT_EQ(sheet.value("A2"), 2);
+    EXPECT_EQ(sheet.value("A4"), 0);  // after the failing one: old value
+}
+
+TEST_F(RecalcTest, IndicatorsOnTheScreen) {
+    testing::FakeDisplay display;
+    ScreenWriter screen(display);
+    Recalc recalc(sheet.cells, sheet.stack, sheet.settings, &screen);
+    sheet.settings.recalc_automatic = false;
+    sheet.enter("A1", "+A1+1");
+    screen.clear_redraw_mark();
+    recalc.after_command();
+    EXPECT_TRUE(screen.indicators().calc);
+    EXPECT_TRUE(screen.marked_for_redraw());
+    recalc.calc_key();
+    EXPECT_FALSE(screen.indicators().calc);
+    EXPECT_TRUE(screen.indicators().circ);
+    // The indicators are the screen's: turning them off there (as a
+    // worksheet erase does) is what the recalculation sees.
+    screen.indicators().circ = false;
+    EXPECT_FALSE(recalc.circ_indicator());
+    sheet.cells.recalc_flags().order_stale = true;
+    recalc.calc_key();
+    EXPECT_TRUE(recalc.circ_indicator());
+    recalc.reset();
+    EXPECT_FALSE(screen.indicators().circ);
+}
+
+}  // namespace
+}  // namespace zel

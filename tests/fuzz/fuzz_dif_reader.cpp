@@ -1,0 +1,23 @@
+// Arbitrary text through dorval's DIF reader into a worksheet in memory. The
+// first byte picks the order and the placement.
+#include <cstddef>
+#include <cstdint>
+
+#include "translators/dif_to_wks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zel::translators;
+    DorvalOptions options;
+    if (size > 0) {
+        options.order = (data[0] & 1) ? DifOrder::ByColumns : DifOrder::ByRows;
+        options.start_col = (data[0] & 2) ? 254 : 0;
+        options.start_row = (data[0] & 4) ? 2046 : 0;
+        ++data, --size;
+    }
+    SpanInput in({data, size});
+    ByteReader reader(in);
+    MemoryOutput out;
+    StringMessages msg;
+    dif_to_worksheet(reader, out, options, msg);
+    return 0;
+}

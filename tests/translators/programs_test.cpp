@@ -1,0 +1,234 @@
+// The translator programs run as a user runs them: in a fresh directory,
+// with their command lines, messages, exit statuses and files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/record_types.h"
+#include "translators/worksheet_builder.h"
+
+namespace zel::translators {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+    const std::string s = read_file(p);
+    return {s.begin(), s.end()};
+}
+
+class Programs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zel-translators-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = "cd " + quoted(dir_.string()) + " && " + env + " " + quoted(std::string(ZEL_BIN_DIR) + "/" + program);
+        for (const std::string& a : args) cmd += " " + quoted(a);
+        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err";
+        cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        ProgramRun r;
+        const int w = std::system(cmd.c_str());
+        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        r.out = read_file(out);
+        r.err = read_file(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+    void copy_fixture(const std::string& name, const std::string& to) {
+        const fs::path target = dir_ / to;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(fs::path(ZEL_SOURCE_DIR) / "tests/translators/fixtures" / name, target);
+    }
+    fs::path path(const std::string& rel) const { return dir_ / rel; }
+    std::vector<std::uint8_t> fixture(const std::string& name) const {
+        return read_bytes(fs::path(ZEL_SOURCE_DIR) / "tests/translators/fixtures" / name);
+    }
+    std::size_t files() const {
+        return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(dir_), {}));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Programs, DorvalExampleWithPathsAndExtensions) {
+    copy_fixture("sample.dif", "in.d/sample.DIF");
+    fs::create_directories(path("out.d"));
+    const ProgramRun r = run("dorval", {"in.d/sample", "out.d/sample", "-c", "-p", "D", "1000"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "26 lines read\n");
+    EXPECT_EQ(r.err, "");
+    const auto sheet = testing::parse_sheet(read_bytes(path("out.d/sample.WKS")));
+    ASSERT_TRUE(sheet.ended);
+    ASSERT_NE(sheet.at(3, 999), nullptr);
+    EXPECT_EQ(sheet.at(3, 999)->value, 1);
+    EXPECT_EQ(sheet.at(4, 999)->label, "\"x");
+    EXPECT_EQ(sheet.at(4, 1000)->value, 4);
+}
+
+TEST_F(Programs, DorvalFailures) {
+    ProgramRun r = run("dorval", {"only"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.starts_with("dorval <inputfile> <outputfile> <flags>\n"));
+    EXPECT_EQ(r.err, "");
+
+    r = run("dorval", {"a", "b", "-q"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "invalid flag -q \n");
+
+    r = run("dorval", {"missing", "out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open input file = \"missing.DIF\"\n");
+    EXPECT_EQ(files(), 0u);   // no output
+
+    copy_fixture("sample.dif", "sample.DIF");
+    r = run("dorval", {"sample", "no/such/dir/out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open output file = \"no/such/dir/out.WKS\"\n");
+}
+
+TEST_F(Programs, SapnorExampleAndFailures) {
+    copy_fixture("a1b2.wks", "a1b2.wks");
+    ProgramRun r = run("sapnor", {"a1b2.wks", "a1b2.dif"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(read_bytes(path("a1b2.dif")), fixture("a1b2.dif"));
+
+    r = run("sapnor", {"a1b2.wks"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Wrong number of arguments\nsapnor input output\n");
+
+    r = run("sapnor", {"nope", "x.dif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot find worksheet file: nope\n");
+
+    r = run("sapnor", {"a1b2.wks", "no/dir/x.dif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot create DIF file: no/dir/x.dif\n");
+
+    r = run("sapnor", {"a1b2.wks", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error writing DIF file\n");
+
+    // Naming the worksheet as the DIF file would destroy it.
+    r = run("sapnor", {"a1b2.wks", "./a1b2.wks"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Worksheet file and DIF file are the same file: ./a1b2.wks\n");
+    EXPECT_EQ(read_bytes(path("a1b2.wks")), fixture("a1b2.wks"));
+}
+
+TEST_F(Programs, KetrinExampleAndFailures) {
+    copy_fixture("amounts.wks", "tables/amounts.WKS");
+    ProgramRun r = run("ketrin", {"tables/amounts"}, "ZEL_TODAY=1984-02-03");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "EOF\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_bytes(path("tables/amounts.DBF")), fixture("amounts.dbf"));
+
+    r = run("ketrin", {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "ketrin <inputfile> [<outputfile>] [<rangename>]\n");
+
+    copy_fixture("named.wks", "tables/named.wks");
+    r = run("ketrin", {"tables/named.wks", "tables/stock.dbf", "table"}, "ZEL_TODAY=1984-02-03");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "EOF\n");
+    EXPECT_EQ(read_bytes(path("tables/stock.dbf")), fixture("named.dbf"));
+
+    r = run("ketrin", {"tables/amounts", "tables/named", "nothere"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "range name \"NOTHERE\" not found\n");
+
+    r = run("ketrin", {"missing"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open input missing.WKS\n");
+
+    r = run("ketrin", {"tables/amounts", "no/dir/x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open output no/dir/x.DBF\n");
+}
+
+TEST_F(Programs, KetrinTakesTodayFromTheClock) {
+    copy_fixture("amounts.wks", "amounts.WKS");
+    const ProgramRun r = run("ketrin", {"amounts", "out"}, "env -u ZEL_TODAY");
+    EXPECT_EQ(r.status, 0);
+    const auto dbf = read_bytes(path("out.DBF"));
+    ASSERT_EQ(dbf.size(), 560u);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(dbf[5], local.tm_year);
+    EXPECT_GE(dbf[3], 1);
+    EXPECT_LE(dbf[3], 12);
+}
+
+TEST_F(Programs, LumbraExampleAndFailures) {
+    copy_fixture("cust.dbf", "data/CUST.DBF");
+    ProgramRun r = run("lumbra", {"data/CUST"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    const auto sheet = testing::parse_sheet(read_bytes(path("data/CUST.WKS")));
+    ASSERT_TRUE(sheet.ended);
+    EXPECT_EQ(sheet.at(0, 2)->label, "'Jones");
+    EXPECT_EQ(sheet.at(2, 1)->code, (std::vector<std::uint8_t>{52, 3}));
+
+    r = run("lumbra", {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.starts_with("lumbra <input> [<output>]\n"));
+
+    r = run("lumbra", {"data/CUST", "data/CUST.XYZ"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(path("data/CUST.XYZ")));
+
+    r = run("lumbra", {"missing"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open input file: \"missing.DBF\"\n");
+
+    r = run("lumbra", {"data/CUST", "no/dir/x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "can't open output file: \"no/dir/x.WKS\"\n");
+
+    // Naming the input as the output would destroy it.
+    r = run("lumbra", {"data/CUST.DBF", "./data/CUST.DBF"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "input and output are the same file: \"./data/CUST.DBF\"\n");
+    EXPECT_EQ(read_bytes(path("data/CUST.DBF")), fixture("cust.dbf"));
+
+    copy_fixture("sample.dif", "text.DBF");
+    r = run("lumbra", {"text"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "not a dBASE-II database file\n");
+    EXPECT_FALSE(fs::exists(path("text.WKS")));
+}
+
+}  // namespace
+}  // namespace zel::translators
