@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/restart.h"
+#include "formula/formula_eval.h"
 #include "formula/functions_cells.h"
+#include "sheet/number_stack.h"
 
 namespace zel {
 
@@ -33,7 +35,8 @@ FieldTable FieldTable::build(const CellStore& cells, const Range& input, const R
     const int other_last = std::min<int>(other.c2, cells.columns() - 1);
     for (int c = other.c1; c <= other_last; ++c) {
         const CellView v = cells.lookup(at(c, other.r1));
-        if (v.kind() == CellKind::Label) names[name_count++] = {functions::label_text(v), static_cast<std::uint16_t>(c)};
+        if (v.kind() == CellKind::Label)
+            names[name_count++] = {functions::label_text(v), static_cast<std::uint16_t>(c)};
     }
 
     FieldTable table;
@@ -50,6 +53,22 @@ FieldTable FieldTable::build(const CellStore& cells, const Range& input, const R
         }
     }
     return table;
+}
+
+WorkingValue NestedCriterionFormulas::evaluate(const std::uint8_t* code, std::size_t length, CellAddr as_if) {
+    NumberStack& s = ev_.stack();
+    const int before = s.depth();
+    ev_.run_nested(code, length, as_if);
+    if (s.depth() != before + 1) ev_.computation_error();
+    return s.pop();
+}
+
+WorkingValue StandaloneCriterionFormulas::evaluate(const std::uint8_t* code, std::size_t length, CellAddr as_if) {
+    stack_.reset();
+    Evaluator ev(stack_, cells_);
+    ev.run(code, length, as_if);
+    if (stack_.depth() != 1) ev.computation_error();
+    return stack_.pop();
 }
 
 bool label_criterion_matches(std::string_view pattern, std::string_view text) {
@@ -81,7 +100,8 @@ bool CriteriaMatch::criterion_passes(CellAddr criterion, CellAddr record, int re
     switch (c.kind()) {
         case CellKind::Label: {
             const CellView r = cells_.lookup(record);
-            return r.kind() == CellKind::Label && label_criterion_matches(functions::label_text(c), functions::label_text(r));
+            return r.kind() == CellKind::Label &&
+                   label_criterion_matches(functions::label_text(c), functions::label_text(r));
         }
         case CellKind::Integer:
         case CellKind::Number:

@@ -33,6 +33,9 @@
 
 namespace zel {
 
+class Evaluator;
+class NumberStack;
+
 // Field names matched between the input range and another range (the
 // criterion range here; the output range of /Data Query Extract too).
 class FieldTable {
@@ -71,6 +74,32 @@ public:
 
 protected:
     ~CriterionFormulas() = default;
+};
+
+// For the database functions: criterion formulas run on the evaluation in
+// progress, above the entries already on its number stack, with its code
+// position and formula cell saved and restored (Evaluator::run_nested).
+class NestedCriterionFormulas final : public CriterionFormulas {
+public:
+    explicit NestedCriterionFormulas(Evaluator& ev) : ev_(ev) {}
+    // Code that leaves anything but one more value is error 25.
+    WorkingValue evaluate(const std::uint8_t* code, std::size_t length, CellAddr as_if) override;
+
+private:
+    Evaluator& ev_;
+};
+
+// For /Data Query: each criterion formula runs alone on an emptied number
+// stack.
+class StandaloneCriterionFormulas final : public CriterionFormulas {
+public:
+    StandaloneCriterionFormulas(NumberStack& stack, CellStore& cells) : stack_(stack), cells_(cells) {}
+    // Code that leaves anything but one value is error 25.
+    WorkingValue evaluate(const std::uint8_t* code, std::size_t length, CellAddr as_if) override;
+
+private:
+    NumberStack& stack_;
+    CellStore& cells_;
 };
 
 // Whether `text` (a label's text after its prefix) fits `pattern` (a label

@@ -12,24 +12,6 @@ namespace zel::functions {
 
 namespace {
 
-// Criterion formulas run on the evaluation in progress.
-class NestedFormulas final : public CriterionFormulas {
-public:
-    explicit NestedFormulas(Evaluator& ev) : ev_(ev) {}
-
-    WorkingValue evaluate(const std::uint8_t* code, std::size_t length, CellAddr as_if) override {
-        NumberStack& s = ev_.stack();
-        const int before = s.depth();
-        ev_.run_nested(code, length, as_if);
-        // A formula leaves exactly one value; damaged code may not.
-        if (s.depth() != before + 1) ev_.computation_error();
-        return s.pop();
-    }
-
-private:
-    Evaluator& ev_;
-};
-
 constexpr int kArguments = 3;
 
 template <ListStat Stat>
@@ -53,7 +35,7 @@ void database(Evaluator& ev) {
     for (int i = 0; i < kArguments; ++i) s.push_zero();
 
     const CellStore& cells = ev.cells();
-    NestedFormulas formulas(ev);
+    NestedCriterionFormulas formulas(ev);
     const CriteriaMatch match(cells, input.range, criteria.range, formulas);
     const std::uint16_t column = static_cast<std::uint16_t>(input.range.c1 + *offset);
     ListAccumulator acc(Stat);

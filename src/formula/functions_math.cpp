@@ -14,9 +14,9 @@ constexpr WorkingValue kOne = constant(1.0);
 constexpr WorkingValue kTen = constant(10.0);
 constexpr WorkingValue kSqrtHalf = constant(0.7071067811865475);
 // @SQRT's factor for an odd power of two: the square root of one half to the
-// working precision. Its double, 0.7071067811865475, is 0.57 units low,
-// which made the roots of exact squares such as 1, 4 and 16 come out one
-// unit below them.
+// working precision. Its double, 0.7071067811865475, lies 0.57 units of its
+// last place low, enough to leave the roots of exact squares such as 1, 4
+// and 16 one unit below them.
 constexpr WorkingValue kSqrtHalfWorking{0, WorkingValue::kBias - 1, 0xB504F333F9DE6484ULL};
 
 // @SQRT's first guess, y = a + b * m: the doubles just below 0.41731 and

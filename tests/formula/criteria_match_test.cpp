@@ -6,6 +6,7 @@
 
 #include "app/restart.h"
 #include "formula/criteria_match.h"
+#include "formula/formula_test_support.h"
 #include "sheet/cell_store.h"
 
 namespace zel {
@@ -218,6 +219,25 @@ TEST_F(CriteriaTest, PrepareNeedsBothRanges) {
     const auto m = query_prepare(cells, R(0, 1, 2, 7), R(4, 1, 4, 2), formulas);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->fields().size(), 1);
+}
+
+TEST(QueryCriteria, FormulasRunAloneOnAnEmptiedStack) {
+    testing::Sheet sheet;
+    sheet.label("A1", "'Amount");
+    for (int r = 2; r <= 6; ++r) sheet.enter(("A" + std::to_string(r)).c_str(), std::to_string(r * 30));
+    sheet.label("C1", "'Amount");
+    sheet.enter("C2", "+A2>100");  // written against the first record
+    sheet.recalc.run();
+    StandaloneCriterionFormulas formulas(sheet.stack, sheet.cells);
+    sheet.stack.push_double(7);  // whatever was left on the stack does not matter
+    CriteriaMatch m(sheet.cells, R(0, 1, 0, 6), R(2, 1, 2, 2), formulas);
+    std::vector<int> rows;
+    for (auto r = m.next_match(0); r; r = m.next_match(*r)) rows.push_back(*r + 1);
+    EXPECT_EQ(rows, (Rows{4, 5, 6}));
+    // Damaged code that leaves two values is a computation error.
+    const std::vector<std::uint8_t> two = {5, 1, 0, 5, 1, 0, 3};
+    sheet.store_code("C2", two);
+    EXPECT_EQ(error_of([&] { m.matches(1); }), static_cast<int>(Error::FormulaComputation));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(DateFunctions, DateTable) {
         {70000, 1, 1, kErr},           // the conversion fails
         {40000, 1, 1, kErr},           // converts to a negative word
     };
-    for (const Case& c : cases) EXPECT_EQ(functions::date(W(c.y), W(c.m), W(c.d)), c.expected) << c.y << "/" << c.m << "/" << c.d;
+    for (const Case& c : cases)
+        EXPECT_EQ(functions::date(W(c.y), W(c.m), W(c.d)), c.expected) << c.y << "/" << c.m << "/" << c.d;
 }
 
 TEST(DateFunctions, DateGivesTheFirstSpecialArgument) {

@@ -43,7 +43,8 @@ TEST(MathFunctions, DomainErrorsGiveErr) {
 }
 
 TEST(MathFunctions, SpecialArgumentsComeBackUnchanged) {
-    const Unary unary[] = {functions::abs, functions::int_part, functions::sqrt, functions::ln, functions::log10, functions::exp};
+    const Unary unary[] = {functions::abs, functions::int_part, functions::sqrt,
+                           functions::ln,  functions::log10,    functions::exp};
     for (Unary f : unary) {
         EXPECT_EQ(f(kErr), kErr);
         EXPECT_EQ(f(kNa), kNa);

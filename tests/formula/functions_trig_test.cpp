@@ -26,7 +26,8 @@ bool within_ulps(double a, double b, std::int64_t n) {
 }
 
 TEST(TrigFunctions, SpecialArgumentsComeBackUnchanged) {
-    const Unary unary[] = {functions::sin, functions::cos, functions::tan, functions::atan, functions::asin, functions::acos};
+    const Unary unary[] = {functions::sin,  functions::cos,  functions::tan,
+                           functions::atan, functions::asin, functions::acos};
     for (Unary f : unary) {
         EXPECT_EQ(f(kErr), kErr);
         EXPECT_EQ(f(kNa), kNa);
