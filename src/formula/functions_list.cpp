@@ -60,10 +60,14 @@ ListAccumulator::ListAccumulator(ListStat stat) : stat_(stat), acc_(start_value(
 
 void ListAccumulator::add(const WorkingValue& v) {
     ++count_;
+    const bool started = started_;
+    started_ = true;
     switch (stat_) {
         case ListStat::Count: break;
-        case ListStat::Min: acc_ = smaller(acc_, v); break;
-        case ListStat::Max: acc_ = larger(acc_, v); break;
+        // The first value replaces the start value, so that values beyond
+        // its magnitude (2^1023 and more) are taken as they are.
+        case ListStat::Min: acc_ = started ? smaller(acc_, v) : v; break;
+        case ListStat::Max: acc_ = started ? larger(acc_, v) : v; break;
         case ListStat::Var:
         case ListStat::Std:
             squares_ = wv_add(squares_, wv_mul(v, v));
@@ -75,6 +79,7 @@ void ListAccumulator::add(const WorkingValue& v) {
 
 void ListAccumulator::add_deleted() {
     invalid_ = true;
+    started_ = true;
     const WorkingValue err = WorkingValue::err();
     switch (stat_) {
         case ListStat::Count: break;
@@ -101,11 +106,12 @@ WorkingValue ListAccumulator::result() const {
     }
     if (count_ == 0) return WorkingValue::err();
     const WorkingValue mean = wv_div(as_stored(acc_), n);
-    const WorkingValue var = wv_sub(wv_div(as_stored(squares_), n), wv_mul(mean, mean));
-    if (stat_ == ListStat::Var) return var;
-    // Equal values can leave a variance a unit or two below zero; their
-    // deviation is 0, not ERR.
-    return sqrt(var.is_negative() ? WorkingValue::zero() : var);
+    WorkingValue var = wv_sub(wv_div(as_stored(squares_), n), wv_mul(mean, mean));
+    // Equal values can leave the difference a unit or two below zero
+    // (@VAR(0.1,0.1,0.1) is -2.2E-18 by it): a variance is never negative,
+    // and a deviation of such values is 0, not ERR.
+    if (var.is_negative()) var = WorkingValue::zero();
+    return stat_ == ListStat::Var ? var : sqrt(var);
 }
 
 void run_sum(Evaluator& ev, std::uint8_t) { list_walk<ListStat::Sum>(ev); }

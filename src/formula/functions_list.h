@@ -32,9 +32,11 @@ public:
     void add_deleted();
 
     // The sum; the average (ERR for no values); the count (ERR when
-    // invalid); the minimum or maximum (ERR for no values); the population
-    // variance (sum of squares / n) - (sum / n)^2 with both sums rounded to
-    // doubles first, or its square root (ERR for no values).
+    // invalid); the minimum or maximum (ERR for no values; the start values
+    // just inside +-2^1023 never win over a value); the population variance
+    // (sum of squares / n) - (sum / n)^2 with both sums rounded to doubles
+    // first (0 where rounding leaves it below 0), or its square root (ERR
+    // for no values).
     WorkingValue result() const;
 
     std::uint32_t count() const { return count_; }
@@ -47,6 +49,7 @@ private:
     // 65535 values, and a count that wrapped round would be wrong.
     std::uint32_t count_ = 0;
     bool invalid_ = false;
+    bool started_ = false;  // a value (or ERR) has joined the accumulator
 };
 
 // --- evaluator handlers: the opcode table's slots (each reads its count byte)

@@ -216,6 +216,9 @@ TEST(ListFunctions, BlankCellsInRangesAreSkippedLabelsCountAsZero) {
     Sheet sheet;
     sheet.enter("A1", "1");
     sheet.label("A3", "'text");
+    sheet.cells.store_double(testing::at("A20"), 1.7e308);
+    sheet.cells.store_double(testing::at("A21"), 1.6e308);
+    sheet.cells.store_double(testing::at("A22"), -1.7e308);
     expect_all(sheet, {
                           {"@SUM(A1..A3)", 1},
                           {"@COUNT(A1..A3)", 2},
@@ -236,6 +239,9 @@ TEST(ListFunctions, BlankCellsInRangesAreSkippedLabelsCountAsZero) {
                           {"@MIN(3,-1,2)", -1},
                           {"@MAX(3,-1,2)", 3},
                           {"@MAX(-5,-7)", -5},
+                          // Beyond the start values' magnitude, just below 2^1023.
+                          {"@MIN(A20..A21)", 1.6e308},
+                          {"@MAX(A22)", -1.7e308},
                       });
 }
 
@@ -246,7 +252,8 @@ TEST(ListFunctions, PopulationVarianceAndDeviation) {
                           {"@STD(2,4)", 1},
                           {"@VAR(1,2,3,4)", 1.25},
                           {"@STD(5)", 0},
-                          {"@STD(0.1,0.1,0.1)", 0},  // no ERR from a variance a hair below 0
+                          {"@VAR(0.1,0.1,0.1)", 0},  // not a hair below 0
+                          {"@STD(0.1,0.1,0.1)", 0},  // nor ERR
                           {"@STD(0.3,0.3,0.3,0.3,0.3,0.3,0.3)", 0},
                       });
 }
