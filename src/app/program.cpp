@@ -47,7 +47,7 @@ Program::Program(const Environment& env)
     : env_(env),
       disk_(env_),
       devices_(disk_.launch_host_directory()),
-      cells_(arena_size_from(env_)),
+      sheet_(arena_size_from(env_)),
       file_(disk_) {}
 
 void Program::driver_failure() {
@@ -75,7 +75,7 @@ void Program::build_screen() {
     keys_ = std::make_unique<Keys>(*devices_.keyboard(), *screen_);
     errors_ = std::make_unique<ErrorReport>(*screen_, *keys_);
     ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
-    recalc_ = std::make_unique<Recalc>(cells_, numbers_, settings_, screen_.get());
+    recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_.get());
 
     errors_->close_open_file = [this] { file_.file_abandon(); };
     errors_->set_help_context = [this](int c) { ia_->help_context = c; };
@@ -90,7 +90,7 @@ void Program::show_startup_screen() {
     screen_->clear_screen();
 }
 
-void Program::erase() { erase_worksheet({cells_, settings_, defaults_, *screen_}); }
+void Program::erase() { erase_worksheet({sheet_.cells, sheet_.settings, defaults_, *screen_}); }
 
 void Program::read_settings_and_start() {
     if (!read_configuration(file_, disk_, defaults_)) {
@@ -162,7 +162,7 @@ void Program::recalc_after_command() { recalc_->after_command(); }
 
 void Program::redisplay() {
     ScreenWriter& s = *screen_;
-    const WindowBlock& w = settings_.window();
+    const WindowBlock& w = sheet_.settings.window();
     s.set_attribute(kAttrNormal);
     s.set_write_position(0, 0);
     s.clear_to_end_of_line();

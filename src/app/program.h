@@ -17,7 +17,7 @@
 #include "screen/screen_writer.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
-#include "sheet/worksheet_settings.h"
+#include "sheet/worksheet.h"
 #include "ui/commands.h"
 #include "ui/keys.h"
 
@@ -56,9 +56,8 @@ private:
     Environment env_;
     Disk disk_;
     Devices devices_;
-    CellStore cells_;
+    Worksheet sheet_;
     NumberStack numbers_;
-    WorksheetSettings settings_;
     DefaultSettings defaults_;
     OpenFile file_;
     std::unique_ptr<ScreenWriter> screen_;

@@ -1,5 +1,7 @@
 #include "ui/keys.h"
 
+#include "app/restart.h"
+
 #include <array>
 #include <chrono>
 #include <thread>
@@ -104,6 +106,10 @@ bool Keys::break_waiting() {
     if (keyboard_.peek(mode) != kRawCtrlBreak) return false;
     keyboard_.take(mode);
     return true;
+}
+
+void Keys::check_break() {
+    if (break_waiting()) raise_error(Error::CtrlBreak);
 }
 
 std::uint8_t Keys::get_key() {

@@ -39,6 +39,8 @@ public:
     void discard_typeahead();
     // True when the waiting key is Ctrl-Break, which is then taken.
     bool break_waiting();
+    // Raises "Ctrl-Break" when it is waiting (long operations poll this).
+    void check_break();
 
     // The next key for any mode: a running macro's key, the pending
     // Ctrl-Break backing out one level at a time, HELP and the Alt keys.

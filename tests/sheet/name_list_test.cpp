@@ -2,18 +2,13 @@
 
 #include "app/restart.h"
 #include "sheet/name_list.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -1;
-}
+using testing::error_of;
+
 
 std::vector<std::string> names(const NameList& l) {
     std::vector<std::string> v;
