@@ -8,6 +8,7 @@
 #include "formula/criteria_match.h"
 #include "formula/formula_test_support.h"
 #include "sheet/cell_store.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
@@ -18,14 +19,8 @@ Range R(int c1, int r1, int c2, int r2) {
             static_cast<std::uint16_t>(r2 - 1)};
 }
 
-int error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -1;
-}
+using testing::error_of;
+using testing::kReturned;
 
 // Criterion formulas for these tests: the value is chosen by the row the
 // formula is evaluated as if it stood in, and every call is recorded.
@@ -119,7 +114,7 @@ TEST_F(CriteriaTest, ThirtyThreeFieldsAreTooMany) {
         cells.store_label(A(10 + c, 20), name);
         cells.store_label(A(60 + c, 20), name);
     }
-    EXPECT_EQ(error_of([&] { FieldTable::build(cells, R(10, 20, 41, 21), R(60, 20, 92, 21)); }), -1);
+    EXPECT_EQ(error_of([&] { FieldTable::build(cells, R(10, 20, 41, 21), R(60, 20, 92, 21)); }), kReturned);
     EXPECT_EQ(FieldTable::build(cells, R(10, 20, 41, 21), R(60, 20, 92, 21)).size(), 32);
     EXPECT_EQ(error_of([&] { FieldTable::build(cells, R(10, 20, 42, 21), R(60, 20, 92, 21)); }),
               static_cast<int>(Error::TooManyFields));

@@ -10,6 +10,7 @@
 
 #include "formula/formula_test_support.h"
 #include "formula/functions_date.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
@@ -21,7 +22,7 @@ using testing::Sheet;
 constexpr double kErrMark = std::numeric_limits<double>::infinity();   // expects ERR
 constexpr double kNaMark = -std::numeric_limits<double>::infinity();   // expects NA
 
-int error_of(const std::function<void()>& f) { return testing::error_of(f); }
+using testing::error_of;
 
 // Checks a result against an expected number (to within `ulps` units in
 // the last place) or against ERR / NA.
