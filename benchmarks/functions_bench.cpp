@@ -85,7 +85,7 @@ std::unique_ptr<Sheet> row_sums() {
 void BM_RowSums(benchmark::State& state) {
     auto s = row_sums();
     for (auto _ : state) s->recalculate();
-    state.SetLabel("2,001 formulas, 20,000 numbers summed twice");
+    state.SetLabel("2,001 formulas over 22,000 values");
 }
 BENCHMARK(BM_RowSums)->Name("recalc 2,000 row sums and a total")->Unit(benchmark::kMicrosecond);
 
