@@ -60,7 +60,13 @@ WorkingValue poly_in(const WorkingValue (&c)[N], const WorkingValue& g) {
 }
 
 WorkingValue sine_part(const WorkingValue& f) { return mul_or_zero(f, poly_in(kSin, mul_or_zero(f, f))); }
-WorkingValue cosine_part(const WorkingValue& f) { return poly_in(kCos, mul_or_zero(f, f)); }
+// The polynomial's constant term lies one unit below 1, which fits it best
+// near f = 1; at f = 0 exactly (the peaks of the sine: @COS(0), @SIN(@PI/2))
+// the cosine is 1 itself, so that @COS(0)=1 holds.
+WorkingValue cosine_part(const WorkingValue& f) {
+    if (f.is_zero()) return kOne;
+    return poly_in(kCos, mul_or_zero(f, f));
+}
 
 }  // namespace
 

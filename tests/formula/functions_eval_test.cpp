@@ -88,8 +88,9 @@ TEST(FunctionsInFormulas, Trigonometric) {
     Sheet sheet;
     expect_all(sheet, {
                           {"@SIN(100000)", kErrMark},
-                          {"@SIN(-@PI/2)", -1, 1},
-                          {"@COS(0)", 1, 1},
+                          {"@SIN(-@PI/2)", -1},
+                          {"@COS(0)", 1},
+                          {"@COS(0)=1", 1},
                           {"@TAN(@PI/4)", 1, 1},
                           {"@ASIN(1.5)", kErrMark},
                           {"@ACOS(-1)", M_PI},

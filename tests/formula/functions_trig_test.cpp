@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formula/functions_math.h"
 #include "formula/functions_trig.h"
+#include "sheet/number_stack.h"
 #include "sheet/number.h"
 
 namespace zel {
@@ -49,11 +51,13 @@ TEST(TrigFunctions, SinLimitOfTheArgument) {
 }
 
 TEST(TrigFunctions, KnownValues) {
-    // The cosine polynomial's constant term is 0.9999999999999999, so the
-    // peaks come out one unit below 1 (shown as 1).
+    // The peaks reached exactly are 1 itself, so that @COS(0)=1 holds;
+    // arguments that only come near them are one unit short at most.
+    EXPECT_EQ(D(functions::cos(W(0))), 1.0);
+    EXPECT_EQ(D(functions::sin(functions::scale2(NumberStack::constant(NumberStack::Constant::Pi), -1))), 1.0);
+    EXPECT_EQ(D(functions::sin(wv_neg(functions::scale2(NumberStack::constant(NumberStack::Constant::Pi), -1)))), -1.0);
     EXPECT_TRUE(within_ulps(D(functions::sin(W(-M_PI / 2))), -1.0, 1));
     EXPECT_TRUE(within_ulps(D(functions::sin(W(M_PI / 2))), 1.0, 1));
-    EXPECT_TRUE(within_ulps(D(functions::cos(W(0))), 1.0, 1));
     EXPECT_TRUE(within_ulps(D(functions::cos(W(M_PI))), -1.0, 1));
     EXPECT_TRUE(within_ulps(D(functions::tan(W(M_PI / 4))), 1.0, 1));
     EXPECT_EQ(functions::sin(W(0)), WorkingValue::zero());
