@@ -52,7 +52,7 @@ void rewrite(ReferenceSite& s, const Range& old_range, const Range& new_range) {
 void name_create(const SheetEdit& edit, std::string_view name, Range range) {
     range = ordered(range);
     RangeNameList& names = edit.sheet.range_names;
-    const NameList::Found found = names.find(name);
+    const NameList::Found found = names.lookup(name);
     if (found.node == NameList::kNone) {
         names.set_range(names.add(name), range);
         return;
@@ -74,7 +74,7 @@ void name_create(const SheetEdit& edit, std::string_view name, Range range) {
 
 void name_delete(const SheetEdit& edit, std::string_view name) {
     RangeNameList& names = edit.sheet.range_names;
-    const NameList::Found found = names.find(name);
+    const NameList::Found found = names.lookup(name);
     if (found.node == NameList::kNone) raise_error(Error::RangeNameDoesNotExist);
     names.remove(found.node);
     edit.mark_redraw();
@@ -105,7 +105,7 @@ int name_labels(const SheetEdit& edit, LabelSide side, Range range) {
             ++refused;
             return;
         }
-        const NameList::Found found = names.find(text);
+        const NameList::Found found = names.lookup(text);
         if (found.node != NameList::kNone) names.remove(found.node);
         const CellAddr cell{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)};
         names.set_range(names.add(text), Range::cell(cell));

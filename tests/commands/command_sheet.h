@@ -11,7 +11,6 @@
 
 #include "app/restart.h"
 #include "commands/graph_ranges.h"
-#include "commands/range_names_view.h"
 #include "commands/sheet_edit.h"
 #include "formula/formula_compile.h"
 #include "formula/formula_decompile.h"
@@ -59,7 +58,7 @@ struct CommandSheet {
     Worksheet sheet;
     NumberStack stack;
     Recalc recalc{sheet.cells, stack, sheet.settings};
-    RangeNamesView names{sheet.range_names};
+    RangeNameList& names = sheet.range_names;
     CellAddr macro_cell{kUnset, 0};
     bool macro_running = false;
     SheetEdit edit{sheet, recalc, nullptr, [this]() -> CellAddr* { return macro_running ? &macro_cell : nullptr; }};
@@ -127,7 +126,7 @@ struct CommandSheet {
     void name(const std::string& n, std::string_view range) {
         sheet.range_names.set_range(sheet.range_names.add(n), range_at(range));
     }
-    Range named(const std::string& n) const { return sheet.range_names.find_range(n).value_or(Range{1, 1, 1, 1}); }
+    Range named(const std::string& n) const { return sheet.range_names.find(n).value_or(Range{1, 1, 1, 1}); }
 };
 
 }  // namespace zel::testing

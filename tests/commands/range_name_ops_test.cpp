@@ -67,7 +67,7 @@ TEST_F(RangeNameTest, SingleCellReferencesFollowOnlyBetweenSingleCells) {
 
 TEST_F(RangeNameTest, ADeletedRangeIsSimplyReplaced) {
     name("GONE", "A1");
-    sheet.range_names.set_range(sheet.range_names.find("GONE").node, Range{kUnset, kUnset, kUnset, kUnset});
+    sheet.range_names.set_range(sheet.range_names.lookup("GONE").node, Range{kUnset, kUnset, kUnset, kUnset});
     enter("C1", "+A1");
     name_create(edit, "GONE", range_at("E5"));
     EXPECT_EQ(named("GONE"), range_at("E5"));
@@ -78,7 +78,7 @@ TEST_F(RangeNameTest, DeleteLeavesFormulasOnTheirAddresses) {
     name_create(edit, "TOTAL", range_at("B1..B3"));
     enter("A1", "@SUM(TOTAL)");
     name_delete(edit, "total");
-    EXPECT_FALSE(sheet.range_names.find_range("TOTAL"));
+    EXPECT_FALSE(sheet.range_names.find("TOTAL"));
     EXPECT_EQ(contents("A1"), "@SUM(B1..B3)");
     EXPECT_EQ(error_of([&] { name_delete(edit, "TOTAL"); }), static_cast<int>(Error::RangeNameDoesNotExist));
 }
