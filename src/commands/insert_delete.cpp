@@ -5,6 +5,7 @@
 #include "app/restart.h"
 #include "commands/copy_move.h"
 #include "formula/reference_word.h"
+#include "screen/window_view.h"
 
 namespace zel {
 
@@ -35,6 +36,7 @@ void shift_widths(WorksheetSettings& s, int first, int count, bool inserting) {
             for (int c = first; c + count < kColumns; ++c) widths[c] = widths[c + count];
             for (int c = std::max(first, kColumns - count); c < kColumns; ++c) widths[c] = 0;
         }
+        count_columns(w);
     }
 }
 

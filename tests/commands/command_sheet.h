@@ -19,6 +19,7 @@
 #include "sheet/number_parse.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet.h"
+#include "support/raised.h"
 
 namespace zel::testing {
 
@@ -38,16 +39,6 @@ inline Range range_at(std::string_view text) {
     const CellAddr a = cell_at(text.substr(0, dots));
     const CellAddr b = dots == std::string_view::npos ? a : cell_at(text.substr(dots + 2));
     return Range{a.col, a.row, b.col, b.row};
-}
-
-// The error number a call raises, or -1 when it returns.
-inline int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -1;
 }
 
 struct CommandSheet {
