@@ -1,6 +1,7 @@
 #include "commands/insert_delete.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/restart.h"
 #include "commands/copy_move.h"
@@ -91,17 +92,23 @@ void insert_lines(const SheetEdit& edit, Axis axis, int first, int last) {
     const int n = last - first + 1;
     CellStore& cells = edit.cells();
     edit.show_wait();
-    const int allocated = axis == Axis::Columns ? cells.columns() : cells.rows();
-    if (first < allocated) {
-        if (allocated + n > modulus_of(axis)) raise_error(Error::WorksheetFull);
-        const auto f = static_cast<std::uint16_t>(first);
-        const auto end_col = static_cast<std::uint16_t>(cells.columns() - 1);
-        const auto end_row = static_cast<std::uint16_t>(cells.rows() - 1);
-        const auto to = static_cast<std::uint16_t>(last + 1);
-        if (axis == Axis::Columns)
-            move_block(edit, Range{f, 0, end_col, end_row}, CellAddr{to, 0}, false);
-        else
-            move_block(edit, Range{0, f, end_col, end_row}, CellAddr{0, to}, false);
+    // Only cells that hold something are pushed: the table never shrinks,
+    // so its allocated size would otherwise keep growing with every insert
+    // until nothing could be inserted at all.
+    const std::optional<Range> used =
+        cells.range_trim_to_used(Range{0, 0, static_cast<std::uint16_t>(cells.columns() - 1),
+                                       static_cast<std::uint16_t>(cells.rows() - 1)});
+    if (used) {
+        const int extent = axis == Axis::Columns ? used->c2 : used->r2;
+        if (first <= extent) {
+            if (extent + n >= modulus_of(axis)) raise_error(Error::WorksheetFull);
+            const auto f = static_cast<std::uint16_t>(first);
+            const auto to = static_cast<std::uint16_t>(last + 1);
+            if (axis == Axis::Columns)
+                move_block(edit, Range{f, 0, used->c2, used->r2}, CellAddr{to, 0}, false);
+            else
+                move_block(edit, Range{0, f, used->c2, used->r2}, CellAddr{0, to}, false);
+        }
     }
     edit.recalc.mark_changed();
     for_each_reference(edit.sheet, edit.running_macro_cell(),

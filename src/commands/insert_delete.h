@@ -15,9 +15,10 @@ namespace zel {
 enum class Axis : std::uint8_t { Columns, Rows };
 
 // Inserts blank columns (rows) first..last, shifting those from `first` on.
-// "Worksheet full" (5) before anything changes when the allocated cells
-// would pass IV (2048); "Protected cell" (30) when a cell to be cleared at
-// the far end is protected and protection is enabled.
+// "Worksheet full" (5) before anything changes when a cell holding
+// something (contents or a format) would be pushed past IV (2048);
+// "Protected cell" (30) when a cell to be cleared at the far end is
+// protected and protection is enabled.
 void insert_lines(const SheetEdit& edit, Axis axis, int first, int last);
 
 // Deletes columns (rows) first..last over the whole worksheet. A protected

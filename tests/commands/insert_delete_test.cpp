@@ -64,14 +64,36 @@ TEST_F(InsertDeleteTest, InsertingSeveralRowsAboveAFormula) {
     EXPECT_EQ(sheet.settings.print.range, range_at("A1..F13"));
 }
 
-TEST_F(InsertDeleteTest, InsertWhenTheTableReachesTheEdgeIsWorksheetFull) {
+TEST_F(InsertDeleteTest, InsertThatWouldPushACellPastTheEdgeIsWorksheetFull) {
     enter("A1", "+A3");
-    cells().make_addressable(cell_at("B2048"));
+    enter("B2048", "1");
     EXPECT_EQ(error_of([&] { insert_rows("A2"); }), static_cast<int>(Error::WorksheetFull));
     EXPECT_EQ(contents("A1"), "+A3");
+    EXPECT_EQ(contents("B2048"), "1");
     cells().make_addressable(cell_at("IV1"));
+    cells().entry(cell_at("IV1")).set_format(0x02);  // a formatted blank counts
     EXPECT_EQ(error_of([&] { insert_columns("B1"); }), static_cast<int>(Error::WorksheetFull));
     EXPECT_EQ(contents("A1"), "+A3");
+    EXPECT_EQ(format("IV1"), 0x02);
+}
+
+TEST_F(InsertDeleteTest, EmptyAllocatedCellsDoNotStopInsertsFromWorking) {
+    enter("A1", "1");
+    enter("A2", "+A1*2");
+    cells().make_addressable(cell_at("C2048"));
+    insert_rows("A1");
+    EXPECT_EQ(contents("A3"), "+A2*2");
+}
+
+TEST_F(InsertDeleteTest, InsertingAndDeletingAgainAndAgainNeverFillsTheWorksheet) {
+    enter("A1", "1");
+    enter("A2", "+A1*2");
+    for (int i = 0; i < 2100; ++i) {
+        insert_rows("A1");
+        delete_rows("A1");
+    }
+    EXPECT_EQ(contents("A2"), "+A1*2");
+    EXPECT_DOUBLE_EQ(value("A2"), 2);
 }
 
 TEST_F(InsertDeleteTest, InsertBeyondTheTableOnlyAdjustsReferences) {
