@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/graph_ranges.h"
+#include "screen/window_view.h"
 
 namespace zel {
 
@@ -12,6 +13,7 @@ WorksheetSettings fresh_settings(int screen_width, int screen_height, const Defa
         w = WindowBlock{};
         w.window_width = static_cast<std::uint16_t>(std::max(1, screen_width - 8));
         w.rows_shown = static_cast<std::uint16_t>(std::max(1, screen_height - 5));
+        count_columns(w);
     }
     PrintSettings& p = s.print;
     p.left_margin = d.left_margin;

@@ -90,6 +90,22 @@ TEST_F(CommandMenus, TheNameKeyInARangePromptOffersTheNames) {
     EXPECT_EQ(contents("A3"), "3");
 }
 
+TEST_F(CommandMenus, AKeyThatEndsTheNameMenuIsTypedIntoTheRangePrompt) {
+    run("1~{RIGHT}2~/rncone~~");
+    run("/re{NAME}A1~");
+    EXPECT_EQ(contents("A1"), "");
+    EXPECT_EQ(contents("B1"), "2");
+}
+
+TEST_F(CommandMenus, RangeEraseOfAProtectedCellIsRefused) {
+    run("1~{RIGHT}2~/wgpe{HOME}/re.{RIGHT}~{SNAP}");
+    EXPECT_EQ(last_error, static_cast<int>(Error::ProtectedCell));
+    EXPECT_EQ(contents("A1"), "1");
+    EXPECT_EQ(contents("B1"), "2");
+    ASSERT_FALSE(snaps.empty());
+    EXPECT_EQ(snaps[0].text(24, 0, 14), "Protected cell") << snaps[0].dump();
+}
+
 TEST_F(CommandMenus, LabelsRightNamesTheCellsBesideTheLabels) {
     run("Jan~{DOWN}Feb~{DOWN}Mar~{HOME}/rnlr.{DOWN}{DOWN}~");
     EXPECT_EQ(sheet.range_names.find("JAN"), (Range{1, 0, 1, 0}));
