@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/startup_screen.h"
-#include "commands/erase_worksheet.h"
 #include "ui/command_tree.h"
 #include "ui/menu.h"
 #include "ui/point_mode.h"
@@ -86,6 +85,8 @@ void Program::build_screen() {
     view_->set_range_names(&sheet_.range_names);
     sc_ = std::make_unique<SheetContext>(*ia_, sheet_.cells, sheet_.settings, numbers_, *view_, *recalc_);
     bind_edit_hooks(*sc_);
+    commands_ = std::make_unique<WorksheetCommands>(*sc_, sheet_, defaults_, disk_, file_);
+    commands_->register_all(ia_->commands);
     sc_->hooks.main_menu = [this] {
         screen_->set_mode(Mode::Menu);
         menu_run(*ia_, command_tree().main);
@@ -111,7 +112,7 @@ void Program::show_startup_screen() {
     screen_->clear_screen();
 }
 
-void Program::erase() { erase_worksheet({sheet_.cells, sheet_.settings, defaults_, *screen_}); }
+void Program::erase() { commands_->erase_all(); }
 
 void Program::read_settings_and_start() {
     if (!read_configuration(file_, disk_, defaults_)) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/configuration.h"
+#include "commands/worksheet_commands.h"
 #include "app/error_report.h"
 #include "app/restart.h"
 #include "drivers/devices.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<Recalc> recalc_;
     std::unique_ptr<Redisplay> view_;
     std::unique_ptr<SheetContext> sc_;
+    std::unique_ptr<WorksheetCommands> commands_;
     std::optional<Restart> pending_;
 };
 

@@ -69,10 +69,4 @@ void erase_worksheet(const WorksheetErase& t) {
     redraw(t.screen);
 }
 
-void erase_worksheet(EraseTargets t) {
-    t.cells.reset();
-    reset_settings(t.settings, t.cells, t.defaults, t.screen);
-    redraw(t.screen);
-}
-
 }  // namespace zel

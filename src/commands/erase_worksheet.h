@@ -41,15 +41,4 @@ struct WorksheetErase {
 // reset; the print settings reset from the defaults; the screen redrawn.
 void erase_worksheet(const WorksheetErase& t);
 
-// The start-up form over the cells and settings alone. It cannot reach the
-// name lists, which live in the cells' arena: only for a worksheet that has
-// never held names. Callers that hold the Worksheet use the form above.
-struct EraseTargets {
-    CellStore& cells;
-    WorksheetSettings& settings;
-    const DefaultSettings& defaults;
-    ScreenWriter& screen;
-};
-void erase_worksheet(EraseTargets t);
-
 }  // namespace zel

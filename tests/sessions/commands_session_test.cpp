@@ -13,26 +13,13 @@ namespace {
 
 class CommandsSession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        s.setup();
-        if (!commands_registered()) GTEST_SKIP() << "the program does not register the worksheet commands yet";
-    }
+    void SetUp() override { s.setup(); }
 
     // Runs the script after the key that leaves the start-up screen.
     SessionResult run(const std::string& script) {
         SessionResult r = s.run("x" + script);
         EXPECT_EQ(r.exit_status, 0) << r.output;
         return r;
-    }
-
-    // Whether /Worksheet Status answers (the program has bound the
-    // worksheet commands), asked once.
-    bool commands_registered() {
-        static const bool registered = [this] {
-            const SessionResult r = s.run("x/ws{SNAP}");
-            return !r.snaps.empty() && r.snaps[0].line(1).rfind("  Recalculation", 0) == 0;
-        }();
-        return registered;
     }
 
     Session s;
