@@ -63,6 +63,16 @@ TEST_F(MenuSession, AnErrorSeveralMenusDeepReturnsStraightToReady) {
     EXPECT_EQ(r.snaps[1].line(24), "");
 }
 
+TEST_F(MenuSession, AnIntegerPromptRefusesAValueOutOfItsRangeAndAsksAgain) {
+    auto r = run("/wgdpl{SNAP}300~{SNAP}~{SNAP}");
+    ASSERT_EQ(r.snaps.size(), 4u);
+    EXPECT_EQ(r.snaps[0].line(1), "Default left margin (0..240): 4") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].line(24), "Illegal left margin") << r.snaps[1].dump();
+    EXPECT_EQ(r.snaps[1].beeps, 1);
+    EXPECT_EQ(r.snaps[2].line(1), "Default left margin (0..240): 4") << r.snaps[2].dump();
+    EXPECT_EQ(r.snaps[2].line(24), "");
+}
+
 TEST_F(MenuSession, QuitEnterAnswersNo) {
     auto r = run("/q~{SNAP}");
     ASSERT_EQ(r.snaps.size(), 2u);
