@@ -5,9 +5,13 @@
 #include <string>
 
 #include "app/startup_screen.h"
-#include "commands/erase_worksheet.h"
 #include "ui/command_tree.h"
 #include "ui/menu.h"
+#include "ui/point_mode.h"
+#include "ui/ready_entry.h"
+#include "formula/formula_compile.h"
+#include "formula/formula_eval.h"
+#include "sheet/display_format.h"
 
 namespace zel {
 
@@ -77,6 +81,24 @@ void Program::build_screen() {
     ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
     recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_.get());
 
+    view_ = std::make_unique<Redisplay>(*screen_, sheet_.cells, sheet_.settings, numbers_);
+    view_->set_range_names(&sheet_.range_names);
+    sc_ = std::make_unique<SheetContext>(*ia_, sheet_.cells, sheet_.settings, numbers_, *view_, *recalc_);
+    bind_edit_hooks(*sc_);
+    commands_ = std::make_unique<WorksheetCommands>(*sc_, sheet_, defaults_, disk_, file_);
+    commands_->register_all(ia_->commands);
+    sc_->hooks.main_menu = [this] {
+        screen_->set_mode(Mode::Menu);
+        menu_run(*ia_, command_tree().main);
+        screen_->clear_panel();
+    };
+    ia_->commands.set(CommandId::RangeInput, [this](Interaction&) {
+        range_input(*sc_);
+        return MenuResult::Done;
+    });
+    ia_->hooks.evaluate = [this](std::string_view text) { return evaluate_text(text); };
+    ia_->hooks.format_general = [](double v) { return format_number(v, fmt::kGeneral, 0); };
+
     errors_->close_open_file = [this] { file_.file_abandon(); };
     errors_->set_help_context = [this](int c) { ia_->help_context = c; };
     keys_->toggle_step = [this] { screen_->indicators().step = !screen_->indicators().step; };
@@ -90,7 +112,7 @@ void Program::show_startup_screen() {
     screen_->clear_screen();
 }
 
-void Program::erase() { erase_worksheet({sheet_.cells, sheet_.settings, defaults_, *screen_}); }
+void Program::erase() { commands_->erase_all(); }
 
 void Program::read_settings_and_start() {
     if (!read_configuration(file_, disk_, defaults_)) {
@@ -137,9 +159,9 @@ void Program::main_loop() {
                 pending_.reset();
                 after_restart(r);
             }
-            recalc_after_command();
-            redisplay();
-            ready_entry();
+            recalc_->after_command();
+            view_->redisplay();
+            ready_entry(*sc_, true);
         } catch (const Restart& r) {
             pending_ = r;
         }
@@ -158,57 +180,14 @@ void Program::quit_program() {
     std::exit(0);
 }
 
-void Program::recalc_after_command() { recalc_->after_command(); }
-
-void Program::redisplay() {
-    ScreenWriter& s = *screen_;
-    const WindowBlock& w = sheet_.settings.window();
-    s.set_attribute(kAttrNormal);
-    s.set_write_position(0, 0);
-    s.clear_to_end_of_line();
-    s.put_text(address_text({w.cursor_column, w.cursor_row}) + ": ");
-    if (s.marked_for_redraw()) {
-        s.set_attribute(kAttrHighlight);
-        s.set_write_position(0, w.screen_top - 1);
-        s.put_blanks(w.window_width + 4);
-        int x = w.screen_left;
-        for (int c = w.left_column; c < 256 && x < w.screen_left + w.window_width; ++c) {
-            int width = w.width_of(c);
-            std::string letters = column_letters(c);
-            s.set_write_position(x + (width - 1) / 2, w.screen_top - 1);
-            s.put_text(letters);
-            x += width;
-        }
-        for (int i = 0; i < w.rows_shown; ++i) {
-            int line = w.screen_top + i;
-            s.set_attribute(kAttrNormal);
-            s.set_write_position(0, line);
-            s.clear_to_end_of_line();
-            int row = w.top_row + i;
-            if (row < 2048) {
-                s.set_attribute(kAttrHighlight);
-                s.set_write_position(w.screen_left - 4, line);
-                std::string num = std::to_string(row + 1);
-                num.resize(4, ' ');
-                s.put_text(num);
-            }
-        }
-        s.set_attribute(kAttrNormal);
-        s.clear_redraw_mark();
-    }
-    s.set_mode(Mode::Ready);
-}
-
-void Program::ready_entry() {
-    screen_->set_write_position(0, 1);
-    std::uint8_t k = keys_->get_key();
-    if (k == '/') {
-        screen_->set_mode(Mode::Menu);
-        menu_run(*ia_, command_tree().main);
-        screen_->clear_panel();
-        return;
-    }
-    screen_->beep();
+std::optional<double> Program::evaluate_text(std::string_view text) {
+    FormulaBuffer code;
+    CompileResult c = formula_compile(text, CellAddr{0, 0}, numbers_, code, &sheet_.range_names);
+    if (!c.ok) return std::nullopt;
+    numbers_.reset();
+    formula_eval(numbers_, sheet_.cells, code.data(), c.length, CellAddr{0, 0});
+    if (numbers_.depth() != 1) raise_error(Error::FormulaComputation);
+    return numbers_.pop_double();
 }
 
 void program_main() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/configuration.h"
+#include "commands/worksheet_commands.h"
 #include "app/error_report.h"
 #include "app/restart.h"
 #include "drivers/devices.h"
@@ -20,6 +21,9 @@
 #include "sheet/worksheet.h"
 #include "ui/commands.h"
 #include "ui/keys.h"
+#include "ui/pointer.h"
+#include "screen/redisplay.h"
+#include "formula/recalc.h"
 
 namespace zel {
 
@@ -48,10 +52,8 @@ private:
     [[noreturn]] void quit_program();
     void erase();
 
-    // The least working forms of the main loop's screen and entry steps.
-    void recalc_after_command();
-    void redisplay();
-    void ready_entry();
+    // Compiles a typed value at A1 and evaluates it (the value prompt).
+    std::optional<double> evaluate_text(std::string_view text);
 
     Environment env_;
     Disk disk_;
@@ -65,6 +67,9 @@ private:
     std::unique_ptr<ErrorReport> errors_;
     std::unique_ptr<Interaction> ia_;
     std::unique_ptr<Recalc> recalc_;
+    std::unique_ptr<Redisplay> view_;
+    std::unique_ptr<SheetContext> sc_;
+    std::unique_ptr<WorksheetCommands> commands_;
     std::optional<Restart> pending_;
 };
 

@@ -31,58 +31,7 @@ void compare(Evaluator&, std::uint8_t);     // 14..19
 void logical(Evaluator&, std::uint8_t);     // 20, 21
 void logical_not(Evaluator&, std::uint8_t); // 22
 
-// Functions (opcodes 31..63 and 80..97), one handler each.
-void fn_na(Evaluator&, std::uint8_t);
-void fn_err(Evaluator&, std::uint8_t);
-void fn_abs(Evaluator&, std::uint8_t);
-void fn_int(Evaluator&, std::uint8_t);
-void fn_sqrt(Evaluator&, std::uint8_t);
-void fn_log(Evaluator&, std::uint8_t);
-void fn_ln(Evaluator&, std::uint8_t);
-void fn_pi(Evaluator&, std::uint8_t);
-void fn_sin(Evaluator&, std::uint8_t);
-void fn_cos(Evaluator&, std::uint8_t);
-void fn_tan(Evaluator&, std::uint8_t);
-void fn_atan2(Evaluator&, std::uint8_t);
-void fn_atan(Evaluator&, std::uint8_t);
-void fn_asin(Evaluator&, std::uint8_t);
-void fn_acos(Evaluator&, std::uint8_t);
-void fn_exp(Evaluator&, std::uint8_t);
-void fn_mod(Evaluator&, std::uint8_t);
-void fn_choose(Evaluator&, std::uint8_t);
-void fn_isna(Evaluator&, std::uint8_t);
-void fn_iserr(Evaluator&, std::uint8_t);
-void fn_false(Evaluator&, std::uint8_t);
-void fn_true(Evaluator&, std::uint8_t);
-void fn_rand(Evaluator&, std::uint8_t);
-void fn_date(Evaluator&, std::uint8_t);
-void fn_today(Evaluator&, std::uint8_t);
-void fn_pmt(Evaluator&, std::uint8_t);
-void fn_pv(Evaluator&, std::uint8_t);
-void fn_fv(Evaluator&, std::uint8_t);
-void fn_if(Evaluator&, std::uint8_t);
-void fn_day(Evaluator&, std::uint8_t);
-void fn_month(Evaluator&, std::uint8_t);
-void fn_year(Evaluator&, std::uint8_t);
-void fn_round(Evaluator&, std::uint8_t);
-void fn_sum(Evaluator&, std::uint8_t);
-void fn_avg(Evaluator&, std::uint8_t);
-void fn_count(Evaluator&, std::uint8_t);
-void fn_min(Evaluator&, std::uint8_t);
-void fn_max(Evaluator&, std::uint8_t);
-void fn_vlookup(Evaluator&, std::uint8_t);
-void fn_npv(Evaluator&, std::uint8_t);
-void fn_var(Evaluator&, std::uint8_t);
-void fn_std(Evaluator&, std::uint8_t);
-void fn_irr(Evaluator&, std::uint8_t);
-void fn_hlookup(Evaluator&, std::uint8_t);
-void fn_dsum(Evaluator&, std::uint8_t);
-void fn_davg(Evaluator&, std::uint8_t);
-void fn_dcount(Evaluator&, std::uint8_t);
-void fn_dmin(Evaluator&, std::uint8_t);
-void fn_dmax(Evaluator&, std::uint8_t);
-void fn_dvar(Evaluator&, std::uint8_t);
-void fn_dstd(Evaluator&, std::uint8_t);
+// The functions (opcodes 31..63 and 80..97) are in functions_*.h.
 
 }  // namespace eval
 }  // namespace zel

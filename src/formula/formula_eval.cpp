@@ -3,8 +3,8 @@
 #include <bit>
 
 #include "app/restart.h"
-#include "formula/elementary.h"
 #include "formula/eval_handlers.h"
+#include "formula/functions_math.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
 #include "sheet/cell_store.h"
@@ -169,7 +169,7 @@ void power(Evaluator& ev, std::uint8_t) {
     } else if (x.is_negative()) {
         s.push_err();
     } else {
-        s.push(wv_exp(wv_mul(y, wv_ln(x))));
+        s.push(functions::exp(wv_mul(y, functions::ln(x))));
     }
 }
 

@@ -1,6 +1,13 @@
 #include "formula/opcode_table.h"
 
 #include "formula/eval_handlers.h"
+#include "formula/functions_database.h"
+#include "formula/functions_date.h"
+#include "formula/functions_finance.h"
+#include "formula/functions_list.h"
+#include "formula/functions_lookup.h"
+#include "formula/functions_math.h"
+#include "formula/functions_trig.h"
 
 namespace zel {
 
@@ -45,58 +52,58 @@ constexpr std::array<OpInfo, 256> make_table() {
     t[22] = unary("#NOT#", 2, eval::logical_not);
     t[23] = unary("+", 6, eval::nothing);
     for (int i = 24; i <= 30; ++i) t[i] = unused();
-    t[31] = fn0("@NA", eval::fn_na);
-    t[32] = fn0("@ERR", eval::fn_err);
-    t[33] = fn("@ABS(", 1, eval::fn_abs);
-    t[34] = fn("@INT(", 1, eval::fn_int);
-    t[35] = fn("@SQRT(", 1, eval::fn_sqrt);
-    t[36] = fn("@LOG(", 1, eval::fn_log);
-    t[37] = fn("@LN(", 1, eval::fn_ln);
-    t[38] = fn0("@PI", eval::fn_pi);
-    t[39] = fn("@SIN(", 1, eval::fn_sin);
-    t[40] = fn("@COS(", 1, eval::fn_cos);
-    t[41] = fn("@TAN(", 1, eval::fn_tan);
-    t[42] = fn("@ATAN2(", 2, eval::fn_atan2);
-    t[43] = fn("@ATAN(", 1, eval::fn_atan);
-    t[44] = fn("@ASIN(", 1, eval::fn_asin);
-    t[45] = fn("@ACOS(", 1, eval::fn_acos);
-    t[46] = fn("@EXP(", 1, eval::fn_exp);
-    t[47] = fn("@MOD(", 2, eval::fn_mod);
-    t[48] = fn("@CHOOSE(", V, eval::fn_choose);
-    t[49] = fn("@ISNA(", 1, eval::fn_isna);
-    t[50] = fn("@ISERR(", 1, eval::fn_iserr);
-    t[51] = fn0("@FALSE", eval::fn_false);
-    t[52] = fn0("@TRUE", eval::fn_true);
-    t[53] = fn0("@RAND", eval::fn_rand);
-    t[54] = fn("@DATE(", 3, eval::fn_date);
-    t[55] = fn0("@TODAY", eval::fn_today);
-    t[56] = fn("@PMT(", 3, eval::fn_pmt);
-    t[57] = fn("@PV(", 3, eval::fn_pv);
-    t[58] = fn("@FV(", 3, eval::fn_fv);
-    t[59] = fn("@IF(", 3, eval::fn_if);
-    t[60] = fn("@DAY(", 1, eval::fn_day);
-    t[61] = fn("@MONTH(", 1, eval::fn_month);
-    t[62] = fn("@YEAR(", 1, eval::fn_year);
-    t[63] = fn("@ROUND(", 2, eval::fn_round);
+    t[31] = fn0("@NA", functions::run_na);
+    t[32] = fn0("@ERR", functions::run_err);
+    t[33] = fn("@ABS(", 1, functions::run_abs);
+    t[34] = fn("@INT(", 1, functions::run_int);
+    t[35] = fn("@SQRT(", 1, functions::run_sqrt);
+    t[36] = fn("@LOG(", 1, functions::run_log);
+    t[37] = fn("@LN(", 1, functions::run_ln);
+    t[38] = fn0("@PI", functions::run_pi);
+    t[39] = fn("@SIN(", 1, functions::run_sin);
+    t[40] = fn("@COS(", 1, functions::run_cos);
+    t[41] = fn("@TAN(", 1, functions::run_tan);
+    t[42] = fn("@ATAN2(", 2, functions::run_atan2);
+    t[43] = fn("@ATAN(", 1, functions::run_atan);
+    t[44] = fn("@ASIN(", 1, functions::run_asin);
+    t[45] = fn("@ACOS(", 1, functions::run_acos);
+    t[46] = fn("@EXP(", 1, functions::run_exp);
+    t[47] = fn("@MOD(", 2, functions::run_mod);
+    t[48] = fn("@CHOOSE(", V, functions::run_choose);
+    t[49] = fn("@ISNA(", 1, functions::run_isna);
+    t[50] = fn("@ISERR(", 1, functions::run_iserr);
+    t[51] = fn0("@FALSE", functions::run_false);
+    t[52] = fn0("@TRUE", functions::run_true);
+    t[53] = fn0("@RAND", functions::run_rand);
+    t[54] = fn("@DATE(", 3, functions::run_date);
+    t[55] = fn0("@TODAY", functions::run_today);
+    t[56] = fn("@PMT(", 3, functions::run_pmt);
+    t[57] = fn("@PV(", 3, functions::run_pv);
+    t[58] = fn("@FV(", 3, functions::run_fv);
+    t[59] = fn("@IF(", 3, functions::run_if);
+    t[60] = fn("@DAY(", 1, functions::run_day);
+    t[61] = fn("@MONTH(", 1, functions::run_month);
+    t[62] = fn("@YEAR(", 1, functions::run_year);
+    t[63] = fn("@ROUND(", 2, functions::run_round);
     for (int i = 64; i <= 79; ++i) t[i] = unused();
-    t[80] = fnr("@SUM(", V, eval::fn_sum);
-    t[81] = fnr("@AVG(", V, eval::fn_avg);
-    t[82] = fnr("@COUNT(", V, eval::fn_count);
-    t[83] = fnr("@MIN(", V, eval::fn_min);
-    t[84] = fnr("@MAX(", V, eval::fn_max);
-    t[85] = fnr("@VLOOKUP(", 3, eval::fn_vlookup);
-    t[86] = fnr("@NPV(", 2, eval::fn_npv);
-    t[87] = fnr("@VAR(", V, eval::fn_var);
-    t[88] = fnr("@STD(", V, eval::fn_std);
-    t[89] = fnr("@IRR(", 2, eval::fn_irr);
-    t[90] = fnr("@HLOOKUP(", 3, eval::fn_hlookup);
-    t[91] = fnr("@DSUM(", 3, eval::fn_dsum);
-    t[92] = fnr("@DAVG(", 3, eval::fn_davg);
-    t[93] = fnr("@DCOUNT(", 3, eval::fn_dcount);
-    t[94] = fnr("@DMIN(", 3, eval::fn_dmin);
-    t[95] = fnr("@DMAX(", 3, eval::fn_dmax);
-    t[96] = fnr("@DVAR(", 3, eval::fn_dvar);
-    t[97] = fnr("@DSTD(", 3, eval::fn_dstd);
+    t[80] = fnr("@SUM(", V, functions::run_sum);
+    t[81] = fnr("@AVG(", V, functions::run_avg);
+    t[82] = fnr("@COUNT(", V, functions::run_count);
+    t[83] = fnr("@MIN(", V, functions::run_min);
+    t[84] = fnr("@MAX(", V, functions::run_max);
+    t[85] = fnr("@VLOOKUP(", 3, functions::run_vlookup);
+    t[86] = fnr("@NPV(", 2, functions::run_npv);
+    t[87] = fnr("@VAR(", V, functions::run_var);
+    t[88] = fnr("@STD(", V, functions::run_std);
+    t[89] = fnr("@IRR(", 2, functions::run_irr);
+    t[90] = fnr("@HLOOKUP(", 3, functions::run_hlookup);
+    t[91] = fnr("@DSUM(", 3, functions::run_dsum);
+    t[92] = fnr("@DAVG(", 3, functions::run_davg);
+    t[93] = fnr("@DCOUNT(", 3, functions::run_dcount);
+    t[94] = fnr("@DMIN(", 3, functions::run_dmin);
+    t[95] = fnr("@DMAX(", 3, functions::run_dmax);
+    t[96] = fnr("@DVAR(", 3, functions::run_dvar);
+    t[97] = fnr("@DSTD(", 3, functions::run_dstd);
     return t;
 }
 

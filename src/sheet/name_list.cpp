@@ -64,7 +64,7 @@ void NameList::set_link(Node n, int which, Node to) {
 
 NameList::Node NameList::next(Node n) const { return link(n, kNext); }
 
-NameList::Found NameList::find(std::string_view key, NameMatch mode) const {
+NameList::Found NameList::lookup(std::string_view key, NameMatch mode) const {
     for (Node n = head_next_; n != kNone; n = next(n)) {
         int c = compare_name(key, name_field(n), mode);
         if (c == 0) return {n, kNone};
@@ -75,7 +75,7 @@ NameList::Found NameList::find(std::string_view key, NameMatch mode) const {
 
 NameList::Node NameList::add(std::string_view key) {
     if (key.size() > kNameMax) key = key.substr(0, kNameMax);
-    Found f = find(key);
+    Found f = lookup(key);
     if (f.node != kNone) raise_error(Error::RangeNameExists);
     auto block = arena_.alloc(node_size());
     if (!block) raise_error(Error::MemoryFull);
@@ -136,8 +136,8 @@ void RangeNameList::set_range(Node n, const Range& r) {
     put_u16(p + 6, r.r2);
 }
 
-std::optional<Range> RangeNameList::find_range(std::string_view name) const {
-    Found f = find(name);
+std::optional<Range> RangeNameList::find(std::string_view name) const {
+    Found f = lookup(name);
     if (f.node == kNone) return std::nullopt;
     return range(f.node);
 }

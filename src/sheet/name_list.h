@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formula/range_names.h"
 #include "sheet/arena.h"
 #include "sheet/cell_types.h"
 
@@ -35,7 +36,7 @@ public:
         Node node = kNone;    // the equal name, or kNone
         Node before = kNone;  // when not found: the node the key would go before (kNone: the end)
     };
-    Found find(std::string_view key, NameMatch mode = NameMatch::Exact) const;
+    Found lookup(std::string_view key, NameMatch mode = NameMatch::Exact) const;
 
     // Adds the key's first 15 characters, upper-cased, with a zeroed
     // payload: "Range name already exists" when it is there, "Memory full"
@@ -73,15 +74,16 @@ private:
 // Comparison of a key with a stored name (see NameMatch); <0, 0, >0.
 int compare_name(std::string_view key, const std::uint8_t* stored, NameMatch mode);
 
-// Range names: a name list whose payload is a range (8 bytes).
-class RangeNameList : public NameList {
+// Range names: a name list whose payload is a range (8 bytes). It is what
+// the formula compiler and decompiler look names up in.
+class RangeNameList : public NameList, public RangeNames {
 public:
     explicit RangeNameList(Arena& arena) : NameList(arena, 8) {}
     Range range(Node n) const;
     void set_range(Node n, const Range& r);
-    std::optional<Range> find_range(std::string_view name) const;
+    std::optional<Range> find(std::string_view name) const override;
     // The first name in list order whose range equals `r`.
-    std::optional<std::string> name_for(const Range& r) const;
+    std::optional<std::string> name_for(const Range& r) const override;
 };
 
 }  // namespace zel

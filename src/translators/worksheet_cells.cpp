@@ -55,6 +55,12 @@ void write_column_width(ByteSink& out, int column, std::uint8_t width) {
     write_record(out, rec::COLUMN_WIDTH_ONE, d, 3);
 }
 
+void write_blank_cell(ByteSink& out, std::uint8_t format, int col, int row) {
+    std::uint8_t d[5];
+    put_head(d, format, col, row);
+    write_record(out, rec::BLANK_CELL, d, 5);
+}
+
 void write_number_cell(ByteSink& out, std::uint8_t format, int col, int row, double value) {
     std::uint8_t d[13];
     put_head(d, format, col, row);

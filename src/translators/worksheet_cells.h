@@ -30,6 +30,8 @@ void write_file_end(ByteSink& out);
 // "no cells" form (0xFFFF, 0xFFFF) whatever the start.
 void write_active_range(ByteSink& out, int c1, int r1, int c2, int r2);
 void write_column_width(ByteSink& out, int column, std::uint8_t width);
+// An empty cell that carries a format byte.
+void write_blank_cell(ByteSink& out, std::uint8_t format, int col, int row);
 void write_number_cell(ByteSink& out, std::uint8_t format, int col, int row, double value);
 // The text is cut at a NUL and at 240 characters.
 void write_label_cell(ByteSink& out, std::uint8_t format, int col, int row, char prefix,

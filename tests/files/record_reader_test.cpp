@@ -4,9 +4,12 @@
 
 #include "app/restart.h"
 #include "files/record_reader.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
+
+using testing::error_of;
 
 std::vector<std::uint8_t> records(std::initializer_list<std::vector<std::uint8_t>> recs) {
     VectorSink sink;
@@ -18,14 +21,6 @@ std::vector<std::uint8_t> records(std::initializer_list<std::vector<std::uint8_t
     return sink.bytes;
 }
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -2;
-}
 
 struct Reader {
     std::uint8_t begin[2] = {};

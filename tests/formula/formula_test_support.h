@@ -19,6 +19,7 @@
 #include "sheet/number_parse.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"
+#include "support/raised.h"
 
 namespace zel::testing {
 
@@ -55,15 +56,7 @@ inline CellAddr at(const char* text) {
     return CellAddr{static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(std::atoi(p) - 1)};
 }
 
-// The error number a call raises, or -2 when it returns.
-inline int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -2;
-}
+using testing::error_of;
 
 // The bytes of a compiled formula, or an empty vector when it does not compile.
 inline std::vector<std::uint8_t> compile(const std::string& text, CellAddr cell = {0, 0},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/restart.h"
+#include "support/raised.h"
 
 namespace zel::testing {
 
@@ -84,16 +85,7 @@ inline std::string host_cwd() {
     return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
-// Runs f; the error number it raised, Restart::kNoError for a plain
-// restart, or -2 when it returned.
-inline int raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -2;
-}
-inline constexpr int kReturned = -2;
+// What an action raised (see support/raised.h).
+inline int raised(const std::function<void()>& f) { return error_of(f); }
 
 }  // namespace zel::testing

@@ -1,6 +1,6 @@
 // The real program on a real terminal (tmux): the start-up screen, READY
-// after a key, Ctrl-C acting as Esc in ERROR mode, and the terminal left
-// sane after Quit.
+// after a key, Ctrl-C acting as Esc in ERROR mode, an entry, a menu opened
+// and left, and the terminal left sane after Quit.
 #include <gtest/gtest.h>
 
 #include "support/session.h"
@@ -29,6 +29,18 @@ TEST(TerminalSession, StartupReadyErrorAndQuit) {
     t.keys("C-c");
     ASSERT_TRUE(t.wait_for_text("READY")) << t.screen();
     EXPECT_EQ(t.screen().find("Missing or illegal"), std::string::npos);
+    t.keys("-l 4567");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for_text("A1: 4567")) << t.screen();
+    EXPECT_NE(t.screen().find("1       4567"), std::string::npos) << t.screen();
+    t.keys("/");
+    ASSERT_TRUE(t.wait_for_text("Worksheet  Range  Copy")) << t.screen();
+    t.keys("w");
+    ASSERT_TRUE(t.wait_for_text("Global  Insert  Delete")) << t.screen();
+    t.keys("Escape");
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for_text("READY")) << t.screen();
+    EXPECT_EQ(t.screen().find("Global  Insert"), std::string::npos);
     t.keys("/");
     ASSERT_TRUE(t.wait_for_text("Worksheet  Range  Copy")) << t.screen();
     t.keys("q");

@@ -7,23 +7,18 @@
 #include <vector>
 
 #include "app/restart.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
+
+using testing::error_of;
 
 constexpr CellAddr at(int col, int row) {
     return CellAddr{static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)};
 }
 
 // The error number an action raises, or -2 when it raises none.
-int error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -2;
-}
 
 constexpr int kMemoryFull = static_cast<int>(Error::MemoryFull);
 constexpr int kWorksheetFull = static_cast<int>(Error::WorksheetFull);

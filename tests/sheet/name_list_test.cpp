@@ -2,18 +2,13 @@
 
 #include "app/restart.h"
 #include "sheet/name_list.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -1;
-}
+using testing::error_of;
+
 
 std::vector<std::string> names(const NameList& l) {
     std::vector<std::string> v;
@@ -26,22 +21,22 @@ TEST(NameList, KeptUpperCaseSortedAndCutTo15) {
     RangeNameList l(arena);
     for (const char* k : {"sales", "Costs", "b", "zeta", "averyveryverylongname", "A"}) l.add(k);
     EXPECT_EQ(names(l), (std::vector<std::string>{"A", "AVERYVERYVERYLO", "B", "COSTS", "SALES", "ZETA"}));
-    EXPECT_NE(l.find("SaLeS").node, NameList::kNone);
+    EXPECT_NE(l.lookup("SaLeS").node, NameList::kNone);
     // Two names that agree in their first 15 characters are the same name.
     EXPECT_EQ(error_of([&] { l.add("averyveryverylongXYZ"); }), static_cast<int>(Error::RangeNameExists));
-    EXPECT_NE(l.find("averyveryverylongXYZ").node, NameList::kNone);
-    EXPECT_EQ(l.find("sale").node, NameList::kNone);
-    EXPECT_EQ(l.find("sale").before, l.find("sales").node);
+    EXPECT_NE(l.lookup("averyveryverylongXYZ").node, NameList::kNone);
+    EXPECT_EQ(l.lookup("sale").node, NameList::kNone);
+    EXPECT_EQ(l.lookup("sale").before, l.lookup("sales").node);
 }
 
 TEST(NameList, FormulaModeLetsTheKeyGoOnAfterAnOperator) {
     Arena arena(1 << 16);
     RangeNameList l(arena);
     l.add("SALES");
-    EXPECT_NE(l.find("SALES+1", NameMatch::Formula).node, NameList::kNone);
-    EXPECT_NE(l.find("sales)", NameMatch::Formula).node, NameList::kNone);
-    EXPECT_EQ(l.find("SALESX", NameMatch::Formula).node, NameList::kNone);
-    EXPECT_EQ(l.find("SALES+1", NameMatch::Exact).node, NameList::kNone);
+    EXPECT_NE(l.lookup("SALES+1", NameMatch::Formula).node, NameList::kNone);
+    EXPECT_NE(l.lookup("sales)", NameMatch::Formula).node, NameList::kNone);
+    EXPECT_EQ(l.lookup("SALESX", NameMatch::Formula).node, NameList::kNone);
+    EXPECT_EQ(l.lookup("SALES+1", NameMatch::Exact).node, NameList::kNone);
 }
 
 TEST(NameList, RangesAndMemoryAreReturned) {
@@ -50,7 +45,7 @@ TEST(NameList, RangesAndMemoryAreReturned) {
     RangeNameList l(arena);
     auto n = l.add("X");
     l.set_range(n, {1, 2, 3, 4});
-    EXPECT_EQ(l.find_range("x"), (Range{1, 2, 3, 4}));
+    EXPECT_EQ(l.find("x"), (Range{1, 2, 3, 4}));
     EXPECT_EQ(l.name_for({1, 2, 3, 4}), "X");
     EXPECT_FALSE(l.name_for({1, 2, 3, 5}).has_value());
     EXPECT_LT(arena.gap(), gap);
@@ -71,11 +66,11 @@ TEST(NameList, RemoveKeepsTheOrder) {
     Arena arena(1 << 16);
     RangeNameList l(arena);
     for (const char* k : {"c", "a", "b"}) l.add(k);
-    l.remove(l.find("b").node);
+    l.remove(l.lookup("b").node);
     EXPECT_EQ(names(l), (std::vector<std::string>{"A", "C"}));
     l.add("b");
-    l.remove(l.find("a").node);
-    l.remove(l.find("c").node);
+    l.remove(l.lookup("a").node);
+    l.remove(l.lookup("c").node);
     EXPECT_EQ(names(l), (std::vector<std::string>{"B"}));
 }
 

@@ -6,19 +6,14 @@
 
 #include "app/restart.h"
 #include "sheet/number_stack.h"
+#include "support/raised.h"
 
 namespace zel {
 namespace {
 
+using testing::error_of;
+
 // The error number an action raises, or -1 when it returns.
-int error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Restart& r) {
-        return r.error;
-    }
-    return -1;
-}
 
 constexpr int kStackFull = static_cast<int>(Error::NumberStackFull);
 constexpr int kComputation = static_cast<int>(Error::FormulaComputation);
@@ -27,7 +22,7 @@ TEST(NumberStack, SixtyOneCheckedEntriesThenNumberStackFull) {
     NumberStack s;
     for (int i = 0; i < 61; ++i) s.push_double(i);
     EXPECT_EQ(s.depth(), 61);
-    EXPECT_EQ(error_of([&] { s.check_depth(); }), -1);
+    EXPECT_EQ(error_of([&] { s.check_depth(); }), testing::kReturned);
     EXPECT_EQ(error_of([&] { s.push_double(1.0); }), kStackFull);
     EXPECT_EQ(error_of([&] { s.push_range(0, 0, 0, 0); }), kStackFull);
     EXPECT_EQ(error_of([&] { s.push_bits(0); }), kStackFull);
@@ -44,7 +39,7 @@ TEST(NumberStack, UncheckedPushesUseTheSpareRoom) {
     s.add();
     s.add();
     EXPECT_EQ(s.depth(), 61);
-    EXPECT_EQ(error_of([&] { s.check_depth(); }), -1);
+    EXPECT_EQ(error_of([&] { s.check_depth(); }), testing::kReturned);
     s.push_int16(5);
     EXPECT_EQ(error_of([&] { s.check_depth(); }), kStackFull);
     // The spare room itself is bounded.

@@ -1,0 +1,139 @@
+// Timings of the worksheet screen over a filled sheet on an 80 x 25 dump
+// display: redisplay after a plain pointer move, a full redraw, scrolling by
+// one row, and a 10,000-key session of entries and movement through the
+// READY loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/error_report.h"
+#include "app/restart.h"
+#include "drivers/dump_display.h"
+#include "drivers/script_keyboard.h"
+#include "formula/recalc.h"
+#include "screen/redisplay.h"
+#include "screen/window_view.h"
+#include "sheet/cell_store.h"
+#include "ui/commands.h"
+#include "ui/keys.h"
+#include "ui/pointer.h"
+#include "ui/ready_entry.h"
+
+namespace {
+
+using namespace zel;
+
+CellAddr cell(int c, int r) { return CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}; }
+
+struct EndOfKeys {};
+
+// The screen and the READY loop's objects, with A1..J2048 filled: numbers
+// with decimals, integers, labels, formatted cells.
+struct Sheet {
+    std::unique_ptr<DumpDisplay> display = DumpDisplay::create("/dev/null", 80, 25, false);
+    ScreenWriter screen{*display};
+    CellStore cells{33554432};
+    NumberStack stack;
+    WorksheetSettings settings;
+    Redisplay view{screen, cells, settings, stack};
+    Recalc recalc{cells, stack, settings, &screen};
+
+    Sheet() {
+        reset_window_layout(settings, 80, 25);
+        for (int c = 0; c < 10; ++c)
+            for (int r = 0; r < 2048; ++r) {
+                if (c % 3 == 0)
+                    cells.store_label(cell(c, r), "'item " + std::to_string(r));
+                else if (c % 3 == 1)
+                    cells.store_double(cell(c, r), r * 1.25 + c / 7.0);
+                else
+                    cells.store_integer(cell(c, r), static_cast<std::int16_t>(r - 1000));
+                if (c == 4) cells.entry(cell(c, r)).set_format(0x22);  // Currency 2
+            }
+        view.redisplay();
+    }
+};
+
+void BM_RedisplayAfterPointerMove(benchmark::State& state) {
+    Sheet s;
+    WindowBlock& w = s.settings.window();
+    int i = 0;
+    for (auto _ : state) {
+        w.cursor_column = static_cast<std::uint16_t>(i & 7);
+        w.cursor_row = static_cast<std::uint16_t>((i >> 3) % 20);
+        ++i;
+        s.view.redisplay();
+    }
+}
+BENCHMARK(BM_RedisplayAfterPointerMove);
+
+void BM_RedisplayFullRedraw(benchmark::State& state) {
+    Sheet s;
+    for (auto _ : state) {
+        s.screen.mark_for_redraw();
+        s.view.redisplay();
+    }
+}
+BENCHMARK(BM_RedisplayFullRedraw);
+
+void BM_ScrollOneRow(benchmark::State& state) {
+    Sheet s;
+    int dir = 1;
+    for (auto _ : state) {
+        WindowBlock& w = s.settings.window();
+        if (w.top_row == 0) dir = 1;
+        if (w.top_row >= 2000) dir = -1;
+        s.view.scroll_one_row(0, dir);
+        w.cursor_row = static_cast<std::uint16_t>(dir > 0 ? w.top_row + 19 : w.top_row);
+        s.view.redisplay();
+    }
+}
+BENCHMARK(BM_ScrollOneRow);
+
+// 10,000 keys: entries of numbers, labels and formulas, moves across the
+// filled area with arrows, END, PGDN, PGUP, GOTO and big right/left.
+std::string session_keys() {
+    const std::string block =
+        "123.5{DOWN}label text{DOWN}+B2*2{RIGHT}"          // 3 entries
+        "{END}{DOWN}{END}{UP}{PGDN}{PGDN}{PGUP}{RIGHT}"    // moves
+        "{BIGRIGHT}{BIGLEFT}{GOTO}e1500~{HOME}{LEFT}{UP}{UP}";
+    const std::size_t per_block = parse_script(block).size();
+    std::string k;
+    for (std::size_t n = 0; n < 10000; n += per_block) k += block;
+    return k;
+}
+
+void BM_TenThousandKeySession(benchmark::State& state) {
+    const std::string keys_text = session_keys();
+    const auto key_count = static_cast<std::int64_t>(parse_script(keys_text).size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Sheet s;
+        auto kb = std::make_unique<ScriptKeyboard>(parse_script(keys_text));
+        kb->on_end = [] { throw EndOfKeys{}; };
+        Keys keys(*kb, s.screen);
+        ErrorReport errors(s.screen, keys);
+        Interaction ia(s.screen, keys, errors);
+        SheetContext sc(ia, s.cells, s.settings, s.stack, s.view, s.recalc);
+        bind_edit_hooks(sc);
+        state.ResumeTiming();
+        try {
+            for (;;) {
+                try {
+                    s.recalc.after_command();
+                    s.view.redisplay();
+                    ready_entry(sc, true);
+                } catch (const Restart& r) {
+                    if (r.is_error()) errors.report(r.error);
+                }
+            }
+        } catch (const EndOfKeys&) {
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * key_count);
+}
+BENCHMARK(BM_TenThousandKeySession)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The handlers of /Worksheet Global (but Default), /Worksheet Column-Width,
+// Titles, Window and Status, and the /Range settings commands.
+#include "commands/command_prompts.h"
+#include "commands/justify.h"
+#include "commands/range_settings.h"
+#include "commands/status_screens.h"
+#include "commands/width_prompt.h"
+#include "commands/window_commands.h"
+#include "commands/worksheet_commands.h"
+#include "screen/window_view.h"
+#include "ui/prompts.h"
+
+namespace zel {
+
+namespace {
+
+// One item of the format menus: the command in /Worksheet Global Format
+// and in /Range Format, the format it gives, and whether decimal places
+// are asked (added to the value).
+struct FormatItem {
+    CommandId global;
+    CommandId range;
+    std::uint8_t value;
+    bool decimals;
+};
+
+constexpr FormatItem kFormatItems[] = {
+    {CommandId::WorksheetGlobalFormatFixed, CommandId::RangeFormatFixed, 0x00, true},
+    {CommandId::WorksheetGlobalFormatScientific, CommandId::RangeFormatScientific, 0x10, true},
+    {CommandId::WorksheetGlobalFormatCurrency, CommandId::RangeFormatCurrency, 0x20, true},
+    {CommandId::WorksheetGlobalFormatComma, CommandId::RangeFormatComma, 0x40, true},
+    {CommandId::WorksheetGlobalFormatGeneral, CommandId::RangeFormatGeneral, 0x71, false},
+    {CommandId::WorksheetGlobalFormatPlusMinus, CommandId::RangeFormatPlusMinus, 0x70, false},
+    {CommandId::WorksheetGlobalFormatPercent, CommandId::RangeFormatPercent, 0x30, true},
+    {CommandId::WorksheetGlobalFormatDate1, CommandId::RangeFormatDate1, 0x72, false},
+    {CommandId::WorksheetGlobalFormatDate2, CommandId::RangeFormatDate2, 0x73, false},
+    {CommandId::WorksheetGlobalFormatDate3, CommandId::RangeFormatDate3, 0x74, false},
+    {CommandId::WorksheetGlobalFormatText, CommandId::RangeFormatText, 0x75, false},
+    {CommandId::None, CommandId::RangeFormatReset, 0x7F, false},
+};
+
+constexpr int kDefaultDecimals = 2;
+
+// The format of an item, asking the decimal places where it takes them;
+// nothing when the prompt was cancelled.
+std::optional<std::uint8_t> chosen_format(Interaction& ia, const FormatItem& item) {
+    if (!item.decimals) return item.value;
+    ia.help_context = help::kDecimalPlaces;
+    const std::optional<int> d = prompt_number(ia, "Enter number of decimal places (0..15): ", kDefaultDecimals, 0,
+                                               15, "Illegal number of decimal places");
+    if (!d) return std::nullopt;
+    return static_cast<std::uint8_t>(item.value + *d);
+}
+
+struct PrefixItem {
+    CommandId global;
+    CommandId range;
+    char prefix;
+};
+constexpr PrefixItem kPrefixItems[] = {
+    {CommandId::WorksheetGlobalLabelPrefixLeft, CommandId::RangeLabelPrefixLeft, kPrefixLeft},
+    {CommandId::WorksheetGlobalLabelPrefixRight, CommandId::RangeLabelPrefixRight, kPrefixRight},
+    {CommandId::WorksheetGlobalLabelPrefixCenter, CommandId::RangeLabelPrefixCenter, kPrefixCentre},
+};
+
+}  // namespace
+
+void WorksheetCommands::register_settings(CommandRegistry& r) {
+    for (const FormatItem& item : kFormatItems) {
+        if (item.global == CommandId::None) continue;
+        r.set(item.global, [this, item](Interaction& ia) {
+            const std::optional<std::uint8_t> f = chosen_format(ia, item);
+            if (!f) return MenuResult::Stay;
+            sc.window().global_format = *f;
+            sc.screen().mark_for_redraw();
+            return MenuResult::Done;
+        });
+    }
+    for (const PrefixItem& item : kPrefixItems) {
+        const char prefix = item.prefix;
+        r.set(item.global, [this, prefix](Interaction&) {
+            sc.settings.label_prefix = prefix;
+            return MenuResult::Done;
+        });
+    }
+    r.set(CommandId::WorksheetGlobalColumnWidth, [this](Interaction& ia) {
+        ia.help_context = help::kGlobalWidth;
+        return prompt_width(sc, "Enter global column width (1..72): ", sc.window().global_width) ? MenuResult::Done
+                                                                                                 : MenuResult::Stay;
+    });
+
+    const struct {
+        CommandId id;
+        RecalcOrder order;
+    } orders[] = {{CommandId::WorksheetGlobalRecalculationNatural, RecalcOrder::Natural},
+                  {CommandId::WorksheetGlobalRecalculationColumnwise, RecalcOrder::Columnwise},
+                  {CommandId::WorksheetGlobalRecalculationRowwise, RecalcOrder::Rowwise}};
+    for (const auto& o : orders) {
+        const RecalcOrder order = o.order;
+        r.set(o.id, [this, order](Interaction&) {
+            sc.recalc.set_order(order);
+            return MenuResult::Done;
+        });
+    }
+    r.set(CommandId::WorksheetGlobalRecalculationAutomatic, [this](Interaction&) {
+        sc.recalc.set_automatic(true);
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetGlobalRecalculationManual, [this](Interaction&) {
+        sc.recalc.set_automatic(false);
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetGlobalRecalculationIteration, [this](Interaction& ia) {
+        ia.help_context = help::kIterationCount;
+        const std::optional<int> n = prompt_number(ia, "Enter iteration count (1..50): ", sc.settings.iteration_count,
+                                                   1, 50, "Illegal iteration count");
+        if (!n) return MenuResult::Stay;
+        sc.recalc.set_iteration_count(static_cast<std::uint8_t>(*n));
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetGlobalProtectionEnable, [this](Interaction&) {
+        sheet.cells.set_protection(true);
+        sc.screen().mark_for_redraw();
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetGlobalProtectionDisable, [this](Interaction&) {
+        sheet.cells.set_protection(false);
+        sc.screen().mark_for_redraw();
+        return MenuResult::Done;
+    });
+
+    r.set(CommandId::WorksheetColumnWidthSet, [this](Interaction& ia) {
+        WindowBlock& w = sc.window();
+        std::uint8_t& width = w.widths[w.cursor_column];
+        const std::uint8_t before = width;
+        if (width == 0) width = w.global_width;
+        ia.help_context = help::kColumnWidth;
+        if (prompt_width(sc, "Enter column width (1..72): ", width)) return MenuResult::Done;
+        // Cancelled: a column that followed the global width goes on doing so.
+        width = before;
+        count_columns(w);
+        sc.screen().mark_for_redraw();
+        return MenuResult::Stay;
+    });
+    r.set(CommandId::WorksheetColumnWidthReset, [this](Interaction&) {
+        WindowBlock& w = sc.window();
+        w.widths[w.cursor_column] = 0;
+        count_columns(w);
+        sc.screen().mark_for_redraw();
+        return MenuResult::Done;
+    });
+
+    const auto beep_unless = [this](bool done) {
+        if (!done) sc.screen().beep();
+        sc.screen().mark_for_redraw();
+        return MenuResult::Done;
+    };
+    r.set(CommandId::WorksheetTitlesBoth, [this, beep_unless](Interaction&) { return beep_unless(titles_both(sc.settings)); });
+    r.set(CommandId::WorksheetTitlesHorizontal,
+          [this, beep_unless](Interaction&) { return beep_unless(titles_horizontal(sc.settings)); });
+    r.set(CommandId::WorksheetTitlesVertical,
+          [this, beep_unless](Interaction&) { return beep_unless(titles_vertical(sc.settings)); });
+    r.set(CommandId::WorksheetTitlesClear, [this, beep_unless](Interaction&) { return beep_unless(titles_clear(sc.settings)); });
+    r.set(CommandId::WorksheetWindowHorizontal, [this, beep_unless](Interaction& ia) {
+        return beep_unless(window_split_horizontal(sc.settings, ia.screen.width(), ia.screen.height()));
+    });
+    r.set(CommandId::WorksheetWindowVertical, [this, beep_unless](Interaction& ia) {
+        return beep_unless(window_split_vertical(sc.settings, ia.screen.width(), ia.screen.height()));
+    });
+    r.set(CommandId::WorksheetWindowClear, [this, beep_unless](Interaction& ia) {
+        return beep_unless(window_clear(sc.settings, ia.screen.width(), ia.screen.height()));
+    });
+    r.set(CommandId::WorksheetWindowSync, [this](Interaction&) {
+        sc.settings.scroll_sync = true;
+        sc.screen().mark_for_redraw();
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetWindowUnsync, [this](Interaction&) {
+        sc.settings.scroll_sync = false;
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetStatus, [this](Interaction& ia) {
+        ia.help_context = help::kWorksheetStatus;
+        worksheet_status(ia, sc.settings, sheet.cells);
+        return MenuResult::Done;
+    });
+}
+
+void WorksheetCommands::register_range_settings(CommandRegistry& r) {
+    for (const FormatItem& item : kFormatItems) {
+        r.set(item.range, [this, item](Interaction& ia) {
+            const std::optional<std::uint8_t> f = chosen_format(ia, item);
+            if (!f) return MenuResult::Stay;
+            Range range = pointer_range(sc);
+            if (!ask_range(sc, help::kFormatRange, "Enter range to format: ", range, RangeStart::AtPointer))
+                return MenuResult::Stay;
+            range_format(edit(), range, *f);
+            return MenuResult::Done;
+        });
+    }
+    for (const PrefixItem& item : kPrefixItems) {
+        const char prefix = item.prefix;
+        r.set(item.range, [this, prefix](Interaction&) {
+            Range range = pointer_range(sc);
+            if (!ask_range(sc, help::kLabelRange, "Enter range of labels: ", range, RangeStart::AtPointer))
+                return MenuResult::Stay;
+            range_label_prefix(edit(), range, prefix);
+            return MenuResult::Done;
+        });
+    }
+    const struct {
+        CommandId id;
+        bool protect;
+        int help_context;
+        const char* prompt;
+    } protection[] = {{CommandId::RangeProtect, true, help::kProtect, "Enter range to protect: "},
+                      {CommandId::RangeUnprotect, false, help::kUnprotect, "Enter range to unprotect: "}};
+    for (const auto& p : protection) {
+        const auto item = p;
+        r.set(item.id, [this, item](Interaction&) {
+            Range range = pointer_range(sc);
+            if (!ask_range(sc, item.help_context, item.prompt, range, RangeStart::AtPointer)) return MenuResult::Stay;
+            range_protect(edit(), range, item.protect);
+            return MenuResult::Done;
+        });
+    }
+    r.set(CommandId::RangeJustify, [this](Interaction&) {
+        Range range = pointer_range(sc);
+        if (!ask_range(sc, help::kJustify, "Enter justify range: ", range, RangeStart::AtPointer))
+            return MenuResult::Stay;
+        range_justify(edit(), range);
+        return MenuResult::Done;
+    });
+}
+
+}  // namespace zel

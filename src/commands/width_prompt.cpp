@@ -1,0 +1,110 @@
+#include "commands/width_prompt.h"
+
+#include <optional>
+#include <string>
+
+#include "screen/window_view.h"
+#include "ui/keys.h"
+#include "ui/line_edit.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kPromptLine = 1;
+constexpr std::size_t kWidthAnswerSize = 10;  // at most 9 characters
+
+std::optional<int> whole_number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > 1000) return std::nullopt;
+    }
+    return v;
+}
+
+void apply(SheetContext& sc) {
+    count_columns(sc.window());
+    sc.screen().mark_for_redraw();
+    sc.view.redisplay();
+}
+
+void wait_enter_or_esc(SheetContext& sc) {
+    for (;;) {
+        const std::uint8_t k = sc.ia.keys.get_key();
+        if (k == key::Enter || k == key::Esc) return;
+        sc.screen().beep();
+    }
+}
+
+}  // namespace
+
+bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width) {
+    ScreenWriter& s = sc.screen();
+    const std::uint8_t start = width;
+    apply(sc);
+    for (;;) {
+        s.set_attribute(kAttrNormal);
+        s.clear_lines(kPromptLine, 1);
+        s.set_write_position(0, kPromptLine);
+        s.put_text(prompt);
+        const int value_col = s.write_col();
+        s.put_text(std::to_string(width));
+        s.set_mode(Mode::Point);
+        s.display().set_cursor(value_col, kPromptLine);
+        const std::uint8_t k = sc.ia.keys.get_key();
+        switch (k) {
+        case key::Left:
+            if (width <= kMinColumnWidth) {
+                s.beep();
+            } else {
+                --width;
+                apply(sc);
+            }
+            continue;
+        case key::Right:
+            if (width >= kMaxColumnWidth) {
+                s.beep();
+            } else {
+                ++width;
+                apply(sc);
+            }
+            continue;
+        case key::Enter:
+            s.clear_panel();
+            return true;
+        case key::Esc:
+            width = start;
+            apply(sc);
+            s.clear_panel();
+            return false;
+        default: break;
+        }
+        if (k < '0' || k > '9') {
+            s.beep();
+            continue;
+        }
+        s.set_write_position(value_col, kPromptLine);
+        s.clear_to_end_of_line();
+        std::string answer(1, static_cast<char>(k));
+        if (!line_edit(sc.ia, answer, answer.size(), kWidthAnswerSize, false, false).accepted) continue;
+        const std::optional<int> v = whole_number(answer);
+        if (v && *v >= kMinColumnWidth && *v <= kMaxColumnWidth) {
+            width = static_cast<std::uint8_t>(*v);
+            apply(sc);
+            s.clear_panel();
+            return true;
+        }
+        s.set_attribute(kAttrNormal);
+        s.set_write_position(0, s.height() - 1);
+        s.put_text("Illegal column width");
+        s.beep();
+        s.set_mode(Mode::Edit);
+        wait_enter_or_esc(sc);
+        s.clear_panel();
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,151 @@
+#include "commands/worksheet_commands.h"
+
+#include "commands/command_prompts.h"
+#include "commands/copy_move.h"
+#include "commands/insert_delete.h"
+#include "commands/name_prompt.h"
+#include "commands/range_name_ops.h"
+#include "ui/menu.h"
+
+namespace zel {
+
+SheetEdit WorksheetCommands::edit() const { return SheetEdit{sheet, sc.recalc, &sc.screen(), hooks.macro_cell}; }
+
+void WorksheetCommands::erase_all() const {
+    WorksheetErase e{sheet, defaults, sc.screen(), &sc.recalc, EraseHooks{hooks.stop_macro, hooks.graph_display_clear}};
+    erase_worksheet(e);
+}
+
+void WorksheetCommands::register_all(CommandRegistry& r) {
+    register_copy_move_names(r);
+    register_insert_delete(r);
+    register_settings(r);
+    register_range_settings(r);
+    register_defaults(r);
+    sc.hooks.name_menu = [this] { return name_menu(sc.ia, sheet.range_names); };
+}
+
+namespace {
+
+// /Copy and /Move: FROM anchored at the pointer, TO from the middle of the
+// line starting free; Esc at TO goes back to FROM, which then shows the
+// range given before.
+struct FromTo {
+    Range from, to;
+};
+std::optional<FromTo> ask_from_to(SheetContext& sc, int help_context, std::string_view from_prompt,
+                                  std::string_view to_prompt) {
+    Range from = pointer_range(sc);
+    RangeStart from_start = RangeStart::AtPointer;
+    for (;;) {
+        if (!ask_range(sc, help_context, from_prompt, from, from_start)) return std::nullopt;
+        Range to = pointer_range(sc);
+        if (ask_range(sc, help_context, to_prompt, to, RangeStart::Free, middle_of_line(sc))) return FromTo{from, to};
+        from_start = RangeStart::FromRange;
+    }
+}
+
+}  // namespace
+
+void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
+    r.set(CommandId::Copy, [this](Interaction&) {
+        const auto ft = ask_from_to(sc, help::kCopy, "Enter range to copy FROM: ", "Enter range to copy TO: ");
+        if (!ft) return MenuResult::Stay;
+        copy_block(edit(), ft->from, ft->to, false);
+        return MenuResult::Done;
+    });
+    r.set(CommandId::Move, [this](Interaction&) {
+        const auto ft = ask_from_to(sc, help::kMove, "Enter range to move FROM: ", "Enter range to move TO: ");
+        if (!ft) return MenuResult::Stay;
+        move_block(edit(), ft->from, CellAddr{ft->to.c1, ft->to.r1}, true);
+        return MenuResult::Done;
+    });
+
+    r.set(CommandId::RangeNameCreate, [this](Interaction& ia) {
+        for (;;) {
+            ia.help_context = help::kNameCreate;
+            ia.screen.set_write_position(0, kCommandPromptLine);
+            const std::optional<std::string> name = prompt_name(ia, sheet.range_names, "Enter name: ");
+            if (!name) return MenuResult::Stay;
+            const std::optional<Range> old = sheet.range_names.find(*name);
+            const bool has_range = old && old->c1 != kUnset && old->c2 != kUnset;
+            Range range = has_range ? *old : pointer_range(sc);
+            if (!ask_range(sc, help::kNameRange, "Enter range: ", range,
+                           has_range ? RangeStart::FromRange : RangeStart::AtPointer, middle_of_line(sc)))
+                continue;
+            name_create(edit(), *name, range);
+            return MenuResult::Done;
+        }
+    });
+    r.set(CommandId::RangeNameDelete, [this](Interaction& ia) {
+        ia.help_context = help::kNameDelete;
+        const std::optional<std::string> name = prompt_name(ia, sheet.range_names, "Enter name to delete: ");
+        if (!name) return MenuResult::Stay;
+        name_delete(edit(), *name);
+        return MenuResult::Done;
+    });
+    r.set(CommandId::RangeNameReset, [this](Interaction&) {
+        name_reset(edit());
+        return MenuResult::Done;
+    });
+    const struct {
+        CommandId id;
+        LabelSide side;
+    } labels[] = {{CommandId::RangeNameLabelsRight, LabelSide::Right},
+                  {CommandId::RangeNameLabelsDown, LabelSide::Down},
+                  {CommandId::RangeNameLabelsLeft, LabelSide::Left},
+                  {CommandId::RangeNameLabelsUp, LabelSide::Up}};
+    for (const auto& l : labels) {
+        const LabelSide side = l.side;
+        r.set(l.id, [this, side](Interaction& ia) {
+            Range range = pointer_range(sc);
+            if (!ask_range(sc, help::kNameLabels, "Enter label range: ", range, RangeStart::AtPointer))
+                return MenuResult::Stay;
+            if (name_labels(edit(), side, range) > 0) ia.screen.beep();
+            return MenuResult::Done;
+        });
+    }
+}
+
+void WorksheetCommands::register_insert_delete(CommandRegistry& r) {
+    const struct {
+        CommandId id;
+        bool insert;
+        Axis axis;
+        int help_context;
+        const char* prompt;
+    } lines[] = {
+        {CommandId::WorksheetInsertColumn, true, Axis::Columns, help::kInsertColumns, "Enter column insert range: "},
+        {CommandId::WorksheetInsertRow, true, Axis::Rows, help::kInsertRows, "Enter row insert range: "},
+        {CommandId::WorksheetDeleteColumn, false, Axis::Columns, help::kDeleteColumns,
+         "Enter range of columns to delete: "},
+        {CommandId::WorksheetDeleteRow, false, Axis::Rows, help::kDeleteRows, "Enter range of rows to delete: "},
+    };
+    for (const auto& l : lines) {
+        const auto item = l;
+        r.set(item.id, [this, item](Interaction&) {
+            Range range = pointer_range(sc);
+            if (!ask_range(sc, item.help_context, item.prompt, range, RangeStart::AtPointer)) return MenuResult::Stay;
+            const int first = item.axis == Axis::Columns ? range.c1 : range.r1;
+            const int last = item.axis == Axis::Columns ? range.c2 : range.r2;
+            if (item.insert)
+                insert_lines(edit(), item.axis, first, last);
+            else
+                delete_lines(edit(), item.axis, first, last);
+            return MenuResult::Done;
+        });
+    }
+    r.set(CommandId::RangeErase, [this](Interaction&) {
+        Range range = pointer_range(sc);
+        if (!ask_range(sc, help::kRangeErase, "Enter range to erase: ", range, RangeStart::AtPointer))
+            return MenuResult::Stay;
+        range_erase(edit(), range);
+        return MenuResult::Done;
+    });
+    r.set(CommandId::WorksheetEraseYes, [this](Interaction&) {
+        erase_all();
+        return MenuResult::Done;
+    });
+}
+
+}  // namespace zel

@@ -1,0 +1,87 @@
+#pragma once
+// The handlers of the worksheet commands (/Copy, /Move, /Worksheet,
+// /Range except Input, /Worksheet Global Default) and what they work on.
+// The program builds one WorksheetCommands after its SheetContext and
+// registers it; it must live as long as the registry.
+#include <functional>
+
+#include "app/configuration.h"
+#include "commands/erase_worksheet.h"
+#include "commands/sheet_edit.h"
+#include "files/file_access.h"
+#include "platform/disk.h"
+#include "sheet/worksheet.h"
+#include "ui/commands.h"
+#include "ui/pointer.h"
+
+namespace zel {
+
+// Help contexts of the prompts the worksheet commands ask.
+namespace help {
+inline constexpr int kGlobalWidth = 3;
+inline constexpr int kIterationCount = 7;
+inline constexpr int kColumnWidth = 9;
+inline constexpr int kInsertColumns = 14;
+inline constexpr int kInsertRows = 15;
+inline constexpr int kDeleteColumns = 17;
+inline constexpr int kDeleteRows = 18;
+inline constexpr int kWorksheetStatus = 19;
+inline constexpr int kDefaultMargins = 24;
+inline constexpr int kDefaultPageLength = 25;
+inline constexpr int kDefaultSetup = 27;
+inline constexpr int kDefaultDirectory = 28;
+inline constexpr int kDecimalPlaces = 31;
+inline constexpr int kFormatRange = 33;
+inline constexpr int kNameCreate = 35;
+inline constexpr int kNameRange = 36;
+inline constexpr int kNameDelete = 37;
+inline constexpr int kNameLabels = 39;
+inline constexpr int kRangeErase = 40;
+inline constexpr int kJustify = 41;
+inline constexpr int kProtect = 42;
+inline constexpr int kUnprotect = 44;
+inline constexpr int kLabelRange = 45;
+inline constexpr int kCopy = 47;
+inline constexpr int kMove = 48;
+}  // namespace help
+
+// Parts of other subsystems the commands reach; each may stay unset.
+struct WorksheetCommandHooks {
+    std::function<CellAddr*()> macro_cell;      // the running macro's current cell, or null
+    std::function<void()> stop_macro;           // /Worksheet Erase stops a running macro
+    std::function<void()> graph_display_clear;  // /Worksheet Erase clears a graphics display
+};
+
+class WorksheetCommands {
+public:
+    WorksheetCommands(SheetContext& sc, Worksheet& sheet, DefaultSettings& defaults, Disk& disk, OpenFile& file)
+        : sc(sc), sheet(sheet), defaults(defaults), disk(disk), file(file) {}
+    WorksheetCommands(const WorksheetCommands&) = delete;
+    WorksheetCommands& operator=(const WorksheetCommands&) = delete;
+
+    // Binds every command of these menus in the registry, and the NAME key
+    // of range prompts (the range-name menu) in the SheetContext's hooks.
+    void register_all(CommandRegistry& registry);
+
+    // The engines' view of the worksheet.
+    SheetEdit edit() const;
+    // /Worksheet Erase Yes: the whole worksheet afresh (also for start-up
+    // and /File Retrieve).
+    void erase_all() const;
+
+    SheetContext& sc;
+    Worksheet& sheet;
+    DefaultSettings& defaults;
+    Disk& disk;
+    OpenFile& file;
+    WorksheetCommandHooks hooks;
+
+private:
+    void register_copy_move_names(CommandRegistry& r);
+    void register_insert_delete(CommandRegistry& r);
+    void register_settings(CommandRegistry& r);
+    void register_range_settings(CommandRegistry& r);
+    void register_defaults(CommandRegistry& r);
+};
+
+}  // namespace zel

@@ -1,0 +1,29 @@
+#include "screen/cell_description.h"
+
+#include "formula/formula_decompile.h"
+#include "sheet/display_format.h"
+
+namespace zel {
+
+std::string cell_contents_text(const CellStore& cells, CellAddr a, const RangeNames* names) {
+    const CellView v = cells.lookup(a);
+    switch (v.kind()) {
+    case CellKind::Label: return std::string(v.label());
+    case CellKind::Integer: return format_number(static_cast<double>(v.integer()), fmt::kGeneral, 0);
+    case CellKind::Number: return format_number(v.number(), fmt::kGeneral, 0);
+    case CellKind::Formula: return formula_decompile(v.formula(), a, names);
+    default: return {};
+    }
+}
+
+std::string cell_description(const CellStore& cells, CellAddr a, const RangeNames* names) {
+    std::string s = address_text(a);
+    s += ": ";
+    const std::uint8_t format = cells.format_at(a);
+    s += format_abbrev(format);
+    if (!fmt::is_protected(format)) s += "U ";
+    s += cell_contents_text(cells, a, names);
+    return s;
+}
+
+}  // namespace zel

@@ -1,0 +1,90 @@
+#pragma once
+// The cell pointer: the movement keys of READY and POINT mode (arrows with
+// END and Scroll Lock, HOME, PGUP, PGDN, big left and right, WINDOW) and
+// the GOTO key.
+//
+// SheetContext is what the pointer, POINT mode, READY entry and /Range
+// Input work with: the interaction bundle of the menus and prompts, the
+// cells and settings, the screen view, recalculation, and the hooks into
+// parts that are not theirs (menus, range names, graphs, macros).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "formula/range_names.h"
+#include "formula/recalc.h"
+#include "screen/redisplay.h"
+#include "sheet/cell_store.h"
+#include "sheet/number_stack.h"
+#include "sheet/worksheet_settings.h"
+#include "ui/commands.h"
+
+namespace zel {
+
+// How the range-name menu of a range prompt ended.
+struct NameMenuAnswer {
+    enum class Kind : std::uint8_t {
+        Chosen,     // a name was chosen: `name`
+        Cancelled,  // Esc: back to pointing
+        Key,        // another key ended the menu: `key`, handled as pointing's ending key
+    };
+    Kind kind = Kind::Cancelled;
+    std::string name;
+    std::uint8_t key = 0;
+};
+
+// Parts of other subsystems that READY and pointing reach. A hook that is
+// not set beeps where it would be used.
+struct SheetHooks {
+    std::function<NameMenuAnswer()> name_menu;   // NAME in a range prompt
+    std::function<void()> main_menu;             // "/" in READY (help context already set)
+    std::function<void()> graph_view;            // GRAPH in READY
+    std::function<void()> table_repeat;          // TABLE in READY
+    std::function<void()> query_repeat;          // QUERY in READY
+    std::function<void()> suspend_macro;         // /Range Input: save and stop a running macro
+    std::function<void()> resume_macro;          // ... and give it back at the end
+};
+
+struct SheetContext {
+    SheetContext(Interaction& i, CellStore& c, WorksheetSettings& s, NumberStack& n, Redisplay& v, Recalc& r)
+        : ia(i), cells(c), settings(s), stack(n), view(v), recalc(r) {}
+    SheetContext(const SheetContext&) = delete;
+    SheetContext& operator=(const SheetContext&) = delete;
+
+    Interaction& ia;
+    CellStore& cells;
+    WorksheetSettings& settings;
+    NumberStack& stack;
+    Redisplay& view;
+    Recalc& recalc;
+    SheetHooks hooks;
+
+    ScreenWriter& screen() { return ia.screen; }
+    WindowBlock& window() { return settings.window(); }
+    CellAddr pointer() const {
+        const WindowBlock& w = settings.window();
+        return CellAddr{w.cursor_column, w.cursor_row};
+    }
+    const RangeNames* names() const { return view.range_names(); }
+};
+
+inline constexpr int kGotoHelpContext = 133;
+
+// Moves the pointer for a movement key (an arrow, HOME, END, PGUP, PGDN,
+// big left, big right, WINDOW); false for any other key, which is left
+// alone. A key that cannot move beeps. `pointing`: POINT mode, where the
+// first movable column and row are 0.
+bool move_pointer(SheetContext& sc, std::uint8_t key, bool pointing = false);
+
+// Whether `key` is one move_pointer takes.
+bool is_movement_key(std::uint8_t key);
+
+// The WINDOW key: with a split screen the other window becomes current and
+// its pointer is moved out of its frozen titles; without one, a beep.
+void switch_window(WorksheetSettings& s, ScreenWriter& screen);
+
+// The GOTO key: "Enter address to go to: " on control panel line 2 and a
+// free range prompt; the pointer goes to the range's top-left cell.
+void goto_prompt(SheetContext& sc);
+
+}  // namespace zel

@@ -1,0 +1,115 @@
+#pragma once
+// The worksheet commands driven through the menus in-process: a worksheet,
+// the screen over an image display, the script keyboard, the command tree
+// with the handlers registered, and a main loop like the program's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "commands/worksheet_commands.h"
+#include "platform/disk.h"
+#include "platform/environment.h"
+#include "platform/temp_tree.h"
+#include "screen/cell_description.h"
+#include "screen/sheet_fixture.h"
+#include "ui/command_tree.h"
+#include "ui/menu.h"
+
+namespace zel::testing {
+
+class CommandSession : public ::testing::Test {
+protected:
+    CommandSession()
+        : home_(tree_.make_dir("home")),
+          work_(tree_.make_dir("work")),
+          disk(fixed_environment({{"ZEL_DRIVE_A", home_}, {"ZEL_DRIVE_B", work_}})) {
+        (void)chdir(home_.c_str());
+        disk.record_launch_directory();
+        disk.change_directory("B:\\");
+        bind_edit_hooks(sc);
+        sc.hooks.main_menu = [this] {
+            s.set_mode(Mode::Menu);
+            menu_run(ia, command_tree().main);
+            s.clear_panel();
+        };
+        view.set_range_names(&sheet.range_names);
+        commands.register_all(ia.commands);
+        commands.erase_all();
+    }
+
+    // Types a script into the main loop until the keys run out; errors show
+    // in ERROR mode as the program shows them.
+    void run(std::string_view script) {
+        snaps.clear();
+        kb.load(script, [this] { snaps.push_back(snapshot()); });
+        for (;;) {
+            try {
+                if (pending_error >= 0) {
+                    const int e = pending_error;
+                    pending_error = -1;
+                    errors.report(e);
+                    s.shown_mask() = shown::kAll;
+                }
+                recalc.after_command();
+                view.redisplay();
+                ready_entry(sc, true);
+            } catch (const Restart& r) {
+                if (r.is_error()) {
+                    pending_error = r.error;
+                    last_error = r.error;
+                }
+            } catch (const EndOfScript&) {
+                return;
+            }
+        }
+    }
+
+    Snap snapshot() const {
+        Snap sn;
+        for (int r = 0; r < d.height(); ++r) {
+            sn.lines.push_back(d.line(r, true));
+            sn.attrs.push_back(d.attrs(r, true));
+        }
+        sn.beeps = d.beeps;
+        sn.cursor_col = d.shown_cursor_col;
+        sn.cursor_row = d.shown_cursor_row;
+        return sn;
+    }
+
+    // What the cell holds as the control panel shows it.
+    std::string contents(std::string_view cell) const {
+        const std::size_t letters = cell.find_first_of("0123456789");
+        int col = 0;
+        for (std::size_t i = 0; i < letters; ++i) col = col * 26 + (cell[i] - 'A' + 1);
+        const int row = std::stoi(std::string(cell.substr(letters)));
+        return cell_contents_text(sheet.cells,
+                                  CellAddr{static_cast<std::uint16_t>(col - 1), static_cast<std::uint16_t>(row - 1)},
+                                  nullptr);
+    }
+    WindowBlock& window() { return sheet.settings.window(); }
+
+    CwdGuard cwd_;
+    TempTree tree_;
+    std::string home_, work_;
+    ImageDisplay d{80, 25};
+    ScriptKeys kb;
+    ScreenWriter s{d};
+    Keys keys{kb, s};
+    ErrorReport errors{s, keys};
+    Interaction ia{s, keys, errors};
+    Worksheet sheet{1u << 22};
+    NumberStack stack;
+    Redisplay view{s, sheet.cells, sheet.settings, stack};
+    Recalc recalc{sheet.cells, stack, sheet.settings, &s};
+    SheetContext sc{ia, sheet.cells, sheet.settings, stack, view, recalc};
+    Disk disk;
+    OpenFile file{disk};
+    DefaultSettings defaults;
+    WorksheetCommands commands{sc, sheet, defaults, disk, file};
+    std::vector<Snap> snaps;
+    int pending_error = -1;
+    int last_error = -1;
+};
+
+}  // namespace zel::testing

@@ -1,0 +1,129 @@
+// Scripted sessions of the real program: entries, editing, pointing, END
+// and page movements, and label run-on, read back from screen snapshots.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/session.h"
+
+namespace zel::testing {
+namespace {
+
+class EntrySession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.setup();
+    }
+    // Runs the script after the key that leaves the start-up screen.
+    SessionResult run(const std::string& script) {
+        SessionResult r = s.run("x" + script);
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        return r;
+    }
+    Session s;
+};
+
+TEST_F(EntrySession, NumbersLabelsAndFormulas) {
+    auto r = run("456~{SNAP}{DOWN}456abc~{SNAP}{ESC}{ESC}abc~{SNAP}{DOWN}+A1~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 4u);
+    const Snapshot& number = r.snaps[0];
+    EXPECT_EQ(number.text(0, 0, 7), "A1: 456") << number.dump();
+    EXPECT_EQ(number.text(4, 4, 9), "     456 ");
+    EXPECT_EQ(number.text(0, 75, 5), "READY");
+    const Snapshot& rejected = r.snaps[1];
+    EXPECT_EQ(rejected.text(0, 75, 5), "EDIT ") << rejected.dump();
+    EXPECT_EQ(rejected.line(1), "456abc");
+    EXPECT_EQ(rejected.cursor_x, 3);
+    EXPECT_EQ(rejected.cursor_y, 1);
+    EXPECT_EQ(rejected.beeps, 1);
+    const Snapshot& label = r.snaps[2];
+    EXPECT_EQ(label.text(0, 0, 8), "A2: 'abc") << label.dump();
+    EXPECT_EQ(label.text(5, 4, 9), "abc      ");
+    const Snapshot& formula = r.snaps[3];
+    EXPECT_EQ(formula.text(0, 0, 7), "A3: +A1") << formula.dump();
+    EXPECT_EQ(formula.text(6, 4, 9), "     456 ");
+    EXPECT_EQ(formula.attr(6, 4), '1');  // the pointer
+}
+
+TEST_F(EntrySession, LongestEntryRefusesTheNextCharacter) {
+    const std::string text(240, 'w');
+    auto r = run(text + "{SNAP}y{SNAP}~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[0].beeps, 0);
+    EXPECT_EQ(r.snaps[1].beeps, 1) << r.snaps[1].dump();
+    EXPECT_EQ(r.snaps[2].text(0, 0, 10), "A1: 'wwwww");
+    // The label runs on to the window's edge.
+    EXPECT_EQ(r.snaps[2].text(4, 4, 72), std::string(72, 'w'));
+}
+
+TEST_F(EntrySession, EditKeyLoadsAFormula) {
+    auto r = run("+B1*2~{EDIT}{SNAP}{BS}3~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[0].line(1), "+B1*2") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[0].text(0, 75, 5), "EDIT ");
+    EXPECT_EQ(r.snaps[0].cursor_x, 5);
+    EXPECT_EQ(r.snaps[1].text(0, 0, 9), "A1: +B1*3");
+}
+
+TEST_F(EntrySession, PointingAtACellInsideAFormula) {
+    auto r = run("{RIGHT}5{LEFT}+{RIGHT}{SNAP}~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    const Snapshot& pointing = r.snaps[0];
+    EXPECT_EQ(pointing.text(0, 75, 5), "POINT") << pointing.dump();
+    EXPECT_EQ(pointing.line(1), "+B1");
+    EXPECT_EQ(pointing.text(0, 0, 5), "B1: 5");
+    EXPECT_EQ(pointing.attr(4, 13), '1');
+    const Snapshot& stored = r.snaps[1];
+    EXPECT_EQ(stored.text(0, 0, 7), "A1: +B1") << stored.dump();
+    EXPECT_EQ(stored.text(4, 4, 9), "       5 ");
+}
+
+TEST_F(EntrySession, EndMovementsOnAFreshSheet) {
+    auto r = run("{END}{SNAP}{RIGHT}{SNAP}{END}{DOWN}{SNAP}{END}{HOME}{SNAP}{HOME}{END}{HOME}{SNAP}");
+    ASSERT_GE(r.snaps.size(), 5u);
+    EXPECT_EQ(r.snaps[0].text(24, 77, 3), "END") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].text(0, 0, 7), "IV1:   ");
+    EXPECT_EQ(r.snaps[1].text(24, 77, 3), "   ");
+    EXPECT_EQ(r.snaps[2].text(0, 0, 9), "IV2048:  ");
+    EXPECT_EQ(r.snaps[2].text(23, 0, 4), "2048");
+    // END HOME: the last cell of the table, A1 on a fresh sheet.
+    EXPECT_EQ(r.snaps[3].text(0, 0, 4), "A1: ");
+    EXPECT_EQ(r.snaps[4].text(0, 0, 4), "A1: ");
+}
+
+TEST_F(EntrySession, PageDownNearTheLastRow) {
+    auto r = run("{GOTO}a2030~{SNAP}{PGDN}{SNAP}{PGDN}{SNAP}");
+    ASSERT_GE(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[0].text(4, 0, 4), "2030") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].text(0, 0, 8), "A2048:  ") << r.snaps[1].dump();
+    // GOTO put row 2030 at the top: 2048 is already shown, so there is no
+    // page to scroll; the row past 2048 has no number.
+    EXPECT_EQ(r.snaps[1].text(22, 0, 4), "2048");
+    EXPECT_EQ(r.snaps[1].attr(22, 4), '1');
+    EXPECT_EQ(r.snaps[1].text(23, 0, 4), "    ");
+    EXPECT_EQ(r.snaps[1].text(4, 0, 4), "2030");
+    EXPECT_EQ(r.snaps[2].beeps, 1);
+}
+
+TEST_F(EntrySession, PeriodCyclesTheCornersInARangePrompt) {
+    auto r = run("{GOTO}.{RIGHT}{RIGHT}{DOWN}{SNAP}.{SNAP}.{SNAP}{ESC}{SNAP}{ESC}{SNAP}");
+    ASSERT_GE(r.snaps.size(), 5u);
+    EXPECT_EQ(r.snaps[0].line(1), "Enter address to go to: A1..C2") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[0].attrs[4].substr(0, 31), std::string(31, '1'));
+    EXPECT_EQ(r.snaps[1].line(1), "Enter address to go to: C1..A2");
+    EXPECT_EQ(r.snaps[2].line(1), "Enter address to go to: C2..A1");
+    EXPECT_EQ(r.snaps[3].line(1), "Enter address to go to: C2");
+    EXPECT_EQ(r.snaps[3].text(0, 0, 3), "C2:");
+    EXPECT_EQ(r.snaps[4].text(0, 75, 5), "READY") << r.snaps[4].dump();
+    EXPECT_EQ(r.snaps[4].text(0, 0, 3), "A1:");
+}
+
+TEST_F(EntrySession, LabelRunOnAndItsCut) {
+    auto r = run("a long label here~{SNAP}{RIGHT}1~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[0].text(4, 4, 18), "a long label here ") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].text(4, 4, 27), std::string("a long la") + "       1 " + std::string(9, ' ')) << r.snaps[1].dump();
+}
+
+}  // namespace
+}  // namespace zel::testing
