@@ -33,7 +33,7 @@ struct Bench {
         sheet.named_graphs.forget();
         sheet.settings = fresh_settings(80, 25, DefaultSettings{});
     }
-    ReadTarget target() { return ReadTarget{sheet, stack, 80, 25, {}}; }
+    ReadTarget target() { return ReadTarget{sheet, stack, 80, 25}; }
 };
 
 // Every cell of A1..J2048 a number that needs a double.

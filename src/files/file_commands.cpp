@@ -296,7 +296,7 @@ DiskName FileCommands::disk_name(std::string_view typed, FileKind kind) const {
 }
 
 ReadTarget FileCommands::read_target() {
-    return ReadTarget{sheet_, numbers_, ia_.screen.width(), ia_.screen.height(), hooks.count_columns};
+    return ReadTarget{sheet_, numbers_, ia_.screen.width(), ia_.screen.height()};
 }
 
 CellAddr FileCommands::pointer() const {
@@ -308,11 +308,7 @@ void FileCommands::erase() {
     if (hooks.erase_worksheet)
         hooks.erase_worksheet();
     else
-        erase_worksheet({sheet_.cells, sheet_.settings, defaults_, ia_.screen});
-    // The erase emptied the arena the name lists live in.
-    sheet_.range_names.forget();
-    sheet_.named_graphs.forget();
-    sheet_.file_name.clear();
+        erase_worksheet({sheet_, defaults_, ia_.screen, nullptr, {}});
 }
 
 void FileCommands::retrieve_file(const DiskName& name, std::string_view typed) {
@@ -323,7 +319,7 @@ void FileCommands::retrieve_file(const DiskName& name, std::string_view typed) {
     file_.file_close();
     ia_.screen.mark_for_redraw();
     if (hooks.stop_macro) hooks.stop_macro();
-    if (hooks.start_macro && sheet_.range_names.find_range("\\0")) hooks.start_macro('0');
+    if (hooks.start_macro && sheet_.range_names.find("\\0")) hooks.start_macro('0');
 }
 
 void FileCommands::retrieve_startup_worksheet() {

@@ -73,14 +73,12 @@ void import_print_file(OpenFile& file, CellStore& cells, NumberStack& numbers, C
 // The parts of the file commands that belong to other subsystems.
 struct FileCommandHooks {
     // /Worksheet Erase Yes, which Retrieve does first. When unset, the
-    // worksheet erase of the commands is used with the default settings.
+    // worksheet erase is called with the default settings and no hooks.
     std::function<void()> erase_worksheet;
     // The range prompt (pointing, typed addresses and names), with the
     // write position already set; `range` comes in as the current cell.
     // When unset, a typed address or range is asked for.
     std::function<bool(std::string_view prompt, Range& range)> range_prompt;
-    // Recounts a window's columns_shown after a file was read.
-    std::function<void(WindowBlock&)> count_columns;
     // Keyboard macros: stop the running one; start the one named \ and the
     // letter (the automatic macro \0 after a retrieve).
     std::function<void()> stop_macro;

@@ -13,6 +13,7 @@
 #include "files/worksheet_write.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
+#include "screen/window_view.h"
 #include "sheet/cell_store_number.h"
 
 namespace zel {
@@ -71,21 +72,6 @@ void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
         }
         pos += *n;
     }
-}
-
-// columns_shown when nobody better is at hand: the whole visible columns
-// that fit, and one more when only the title columns do.
-void plain_count_columns(WindowBlock& w) {
-    int used = 0, n = 0;
-    for (int i = 0; i < kColumns + w.title_columns; ++i) {
-        const int col = i < w.title_columns ? w.first_title_column + i : w.left_column + (i - w.title_columns);
-        const int width = col < kColumns ? w.width_of(col) : w.global_width;
-        if (used + std::max(width, 1) > w.window_width) break;
-        used += std::max(width, 1);
-        ++n;
-    }
-    if (n <= w.title_columns) n = w.title_columns + 1;
-    w.columns_shown = static_cast<std::uint16_t>(n);
 }
 
 // One window's fields brought inside the worksheet.
@@ -430,7 +416,7 @@ private:
         WorksheetSettings& s = sheet_.settings;
         if (retrieve()) {
             if (s.split != WindowSplit::None && !window_two_seen_) s.split = WindowSplit::None;
-            fit_windows_to_screen(s, t_.screen_width, t_.screen_height, t_.count_columns);
+            fit_windows_to_screen(s, t_.screen_width, t_.screen_height);
             s.current_window = 0;
             if (cursor_in_two_ && s.split != WindowSplit::None) {
                 s.current_window = 1;
@@ -443,12 +429,7 @@ private:
                     w.cursor_row = std::min<std::uint16_t>(w.first_title_row + w.title_rows, kRows - 1);
             }
         } else {
-            for (WindowBlock& w : s.windows) {
-                if (t_.count_columns)
-                    t_.count_columns(w);
-                else
-                    plain_count_columns(w);
-            }
+            for (WindowBlock& w : s.windows) count_columns(w);
         }
         if (cells_arrived_) cells_.recalc_flags().changed = true;
     }
@@ -479,8 +460,7 @@ private:
 
 }  // namespace
 
-void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_height,
-                           const std::function<void(WindowBlock&)>& count_columns) {
+void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_height) {
     WindowBlock& a = s.windows[0];
     WindowBlock& b = s.windows[1];
     const int full_width = std::max(screen_width - 8, 1);
@@ -503,10 +483,7 @@ void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_he
     if (horizontal) b.screen_top = static_cast<std::uint16_t>(screen_height - 1 - b.rows_shown);
     for (WindowBlock& w : s.windows) {
         bound_window(w);
-        if (count_columns)
-            count_columns(w);
-        else
-            plain_count_columns(w);
+        count_columns(w);
     }
     if (s.current_window != 0 && s.current_window != 1) s.current_window = 0;
 }

@@ -18,7 +18,6 @@
 // What was read before an error stays. Global protection is off while
 // cells are placed and is put back when reading ends, by an error too.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,9 +33,6 @@ struct ReadTarget {
     NumberStack& numbers;     // Add and Subtract work on it
     int screen_width = 80;
     int screen_height = 25;
-    // Recounts a window's columns_shown once its other fields are final;
-    // when unset a plain count of the whole columns that fit is used.
-    std::function<void(WindowBlock&)> count_columns;
 };
 
 enum class CombineKind : std::uint8_t { Copy, Add, Subtract };
@@ -56,8 +52,7 @@ bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, st
 // Fits both window blocks to a screen of W x H after they were read: a
 // split whose sizes do not add up to the screen is removed, the placement
 // on the screen follows the split, and every position, title and width is
-// brought inside the worksheet and the window.
-void fit_windows_to_screen(WorksheetSettings& settings, int screen_width, int screen_height,
-                           const std::function<void(WindowBlock&)>& count_columns);
+// brought inside the worksheet and the window; columns_shown is recounted.
+void fit_windows_to_screen(WorksheetSettings& settings, int screen_width, int screen_height);
 
 }  // namespace zel

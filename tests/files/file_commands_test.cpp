@@ -258,8 +258,8 @@ TEST_F(FileCommandsTest, RetrieveErasesReadsAndStartsTheAutomaticMacro) {
     EXPECT_EQ(run_file_menu("rauto~"), kReturned);
     EXPECT_TRUE(sheet.cells().lookup(at(9, 9)).empty());
     EXPECT_EQ(sheet.cells().lookup(at(0, 1)).integer(), 42);
-    EXPECT_FALSE(sheet.ws.range_names.find_range("GONE"));
-    EXPECT_TRUE(sheet.ws.range_names.find_range("TOTAL"));
+    EXPECT_FALSE(sheet.ws.range_names.find("GONE"));
+    EXPECT_TRUE(sheet.ws.range_names.find("TOTAL"));
     EXPECT_FALSE(sheet.ws.settings.print.range.is_set());
     EXPECT_EQ(sheet.ws.file_name, "auto");
     EXPECT_EQ(macro_stops, 1);

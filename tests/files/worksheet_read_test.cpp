@@ -41,7 +41,7 @@ TEST(WorksheetRead, SampleFileGivesBackTheSampleWorksheet) {
         for (int c = 0; c < 5; ++c) EXPECT_EQ(cell_summary(s, at(c, r)), cell_summary(original, at(c, r))) << c << "," << r;
     EXPECT_EQ(cell_summary(s, at(2, 1)), "fmt 255 formula +A2*2 = 84.000000");
     EXPECT_EQ(s.ws.settings.windows[0].widths[1], 12);
-    EXPECT_EQ(s.ws.range_names.find_range("TOTAL"), (Range{1, 1, 2, 1}));
+    EXPECT_EQ(s.ws.range_names.find("TOTAL"), (Range{1, 1, 2, 1}));
     EXPECT_FALSE(s.ws.settings.recalc_automatic);
     EXPECT_EQ(s.ws.settings.iteration_count, 3);
     EXPECT_EQ(field_text(s.ws.settings.print.header), "Report");
@@ -110,7 +110,7 @@ TEST(WorksheetRead, EverySettingSurvivesSaveAndRetrieve) {
     EXPECT_EQ(t.sort.secondary_key, (Range{3, 1, 3, 1}));
     EXPECT_EQ(t.distribution.bins, (Range{1, 0, 1, 3}));
     EXPECT_EQ(t.current_graph, st.current_graph);
-    const auto found = b.ws.named_graphs.find("PIE");
+    const auto found = b.ws.named_graphs.lookup("PIE");
     ASSERT_NE(found.node, NameList::kNone);
     EXPECT_EQ(b.ws.named_graphs.payload(found.node)[436], 0x5A);
     EXPECT_TRUE(b.cells().protection());
@@ -140,7 +140,7 @@ TEST(WorksheetRead, ExtractMovesToA1WithItsReferencesNamesAndWindows) {
     EXPECT_EQ(cell_summary(b, at(1, 1)), "fmt 255 num 0.500000");
     // Absolute words moved; the relative C5 (one row up) and D5's relative row stay relative.
     EXPECT_EQ(b.formula_text(at(0, 1)), "+$A$1+A1+$B1+@SUM($A$1..B2)");
-    EXPECT_EQ(b.ws.range_names.find_range("BLOCK"), (Range{0, 0, 1, 1}));
+    EXPECT_EQ(b.ws.range_names.find("BLOCK"), (Range{0, 0, 1, 1}));
     const WindowBlock& v = b.ws.settings.windows[0];
     EXPECT_EQ(v.cursor_column, 1);
     EXPECT_EQ(v.cursor_row, 1);

@@ -60,7 +60,7 @@ void guarded(F&& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static State* st = new State;
-    const zel::ReadTarget target{st->sheet, st->stack, kWidth, kHeight, {}};
+    const zel::ReadTarget target{st->sheet, st->stack, kWidth, kHeight};
 
     st->erase();
     guarded([&] {

@@ -97,7 +97,37 @@ TEST_F(FileSession, RetrieveOfAMissingFileLeavesTheWorksheetUntouched) {
     const Saved kept(work_file(s, "KEPT.WKS"));
     ASSERT_EQ(kept.error, -1);
     EXPECT_EQ(kept.at(1, 1).number(), 1234.5);
-    EXPECT_TRUE(kept.sheet.ws.range_names.find_range("TOTAL"));
+    EXPECT_TRUE(kept.sheet.ws.range_names.find("TOTAL"));
+}
+
+TEST_F(FileSession, RetrieveShowsTheWorksheetItRead) {
+    put_work(s, "SAMPLE.WKS", sample_file());
+    const SessionResult r = s.run("x/frsample~{SNAP}");
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const Snapshot& shot = r.snaps[0];
+    EXPECT_EQ(shot.text(0, 0, 11), "A1: 'Sales ") << shot.dump();
+    EXPECT_EQ(shot.text(4, 4, 5), "Sales");
+    EXPECT_EQ(shot.line(3).find('B'), 18u);   // B is 12 wide: C's letter comes 12 later
+    EXPECT_EQ(shot.line(3).find('C'), 29u);
+    EXPECT_NE(shot.line(5).find("1234.5"), std::string::npos);
+    EXPECT_NE(shot.line(5).find("84"), std::string::npos);
+}
+
+TEST_F(FileSession, XtractOfAPointedRange) {
+    Sheet sheet;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row)
+            sheet.cells().store_integer({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)},
+                                        static_cast<std::int16_t>(10 * row + c));
+    put_work(s, "GRID.WKS", saved(sheet.ws));
+    const SessionResult r = s.run("x/frgrid~/fxvpart~{RIGHT}{DOWN}{SNAP}~");
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_EQ(r.snaps[0].text(1, 40, 25), "Enter xtract range: A1..B") << r.snaps[0].dump();
+    const Saved part(work_file(s, "PART.WKS"));
+    ASSERT_EQ(part.error, -1);
+    EXPECT_EQ(part.at(1, 1).integer(), 11);
+    EXPECT_TRUE(part.at(2, 0).empty());
+    EXPECT_TRUE(part.at(0, 2).empty());
 }
 
 TEST_F(FileSession, CombineAddOntoLabelsNumbersAndFormulas) {
