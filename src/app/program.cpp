@@ -87,6 +87,12 @@ void Program::build_screen() {
     bind_edit_hooks(*sc_);
     commands_ = std::make_unique<WorksheetCommands>(*sc_, sheet_, defaults_, disk_, file_);
     commands_->register_all(ia_->commands);
+    files_ = std::make_unique<FileCommands>(*ia_, sheet_, numbers_, disk_, file_, defaults_);
+    files_->hooks.erase_worksheet = [this] { erase(); };
+    files_->hooks.range_prompt = [this](std::string_view prompt, Range& r) {
+        return range_prompt(*sc_, prompt, r, RangeStart::AtPointer);
+    };
+    files_->register_commands(ia_->commands);
     sc_->hooks.main_menu = [this] {
         screen_->set_mode(Mode::Menu);
         menu_run(*ia_, command_tree().main);
@@ -127,6 +133,7 @@ void Program::read_settings_and_start() {
         SilentNotReady quiet(disk_);
         disk_.change_directory(field_text(defaults_.startup_directory));
     }
+    files_->retrieve_startup_worksheet();
 }
 
 void Program::run() {

@@ -12,6 +12,7 @@
 #include "app/restart.h"
 #include "drivers/devices.h"
 #include "files/file_access.h"
+#include "files/file_commands.h"
 #include "formula/recalc.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<Redisplay> view_;
     std::unique_ptr<SheetContext> sc_;
     std::unique_ptr<WorksheetCommands> commands_;
+    std::unique_ptr<FileCommands> files_;
     std::optional<Restart> pending_;
 };
 

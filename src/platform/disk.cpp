@@ -45,8 +45,10 @@ std::string canonical_root(const std::string& text, const std::string& cwd) {
 // True when `root` holds `dir`; `below` then gets the rest of `dir`.
 bool holds(const std::string& root, const std::string& dir, std::string_view& below) {
     if (root == "/") {
+        // An empty dir (the current directory was removed) is held by nothing.
+        if (dir.empty() || dir[0] != '/') return false;
         below = std::string_view(dir).substr(1);
-        return !dir.empty() && dir[0] == '/';
+        return true;
     }
     if (dir.compare(0, root.size(), root) != 0) return false;
     if (dir.size() == root.size()) {

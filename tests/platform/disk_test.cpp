@@ -77,6 +77,15 @@ TEST_F(DiskTest, WithCMappedElsewhereAProcessOutsideEveryDriveIsAtTheRootOfC) {
     EXPECT_EQ(disk.host_directory('C'), tree.path("data"));
 }
 
+TEST_F(DiskTest, ARemovedCurrentDirectoryStartsAtTheRootOfC) {
+    tree.make_dir("gone");
+    ASSERT_EQ(chdir(tree.path("gone").c_str()), 0);
+    ASSERT_EQ(rmdir(tree.path("gone").c_str()), 0);
+    Disk disk(env());
+    EXPECT_EQ(disk.current_drive(), 'C');
+    EXPECT_EQ(disk.current_directory_text(), "C:\\");
+}
+
 TEST_F(DiskTest, ChangeDirectoryResolvesWithinTheDrive) {
     struct Case {
         const char* start;  // relative to the tree

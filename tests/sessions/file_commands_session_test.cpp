@@ -36,24 +36,9 @@ struct Saved {
     }
 };
 
-// These sessions need the program to bind the /File commands; until it
-// does, they are skipped rather than failed.
-bool file_commands_wired() {
-    static const bool wired = [] {
-        Session s;
-        s.setup();
-        const SessionResult r = s.run("x/fr{SNAP}");
-        return !r.snaps.empty() && r.snaps[0].line(1).rfind("Enter name of file to retrieve:", 0) == 0;
-    }();
-    return wired;
-}
-
 class FileSession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!file_commands_wired()) GTEST_SKIP() << "the program does not bind the /File commands yet";
-        s.setup();
-    }
+    void SetUp() override { s.setup(); }
     Session s;
 };
 
