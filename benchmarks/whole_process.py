@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Whole-process timings of the programs, outside the test suite.
+
+Usage: benchmarks/whole_process.py BUILD_DIR [RUNS]
+
+Builds its inputs with the project's own programs (dorval makes the number
+worksheet, brevin the formula chain), then times, as the median of RUNS runs:
+  - a 10,000-key scripted session over a filled 2,000 x 10 area;
+  - Save and Retrieve of A1..J2048 numbers and of a 100,000-formula chain
+    (each cell the one above plus 1, column after column), less the time
+    of a run that only starts and ends;
+  - each translator on a 2,000-row input.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(cmd, cwd, env=None, stdin=None):
+    e = dict(os.environ)
+    if env:
+        e.update(env)
+    start = time.perf_counter()
+    subprocess.run(cmd, cwd=cwd, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start
+
+
+def median_ms(fn, runs):
+    return statistics.median(fn() for _ in range(runs)) * 1000
+
+
+def dif_numbers(rows, cols):
+    out = ["TABLE", "0,1", '""', "VECTORS", f"0,{cols}", '""', "TUPLES", f"0,{rows}", '""', "DATA", "0,0", '""']
+    for r in range(rows):
+        out += ["-1,0", "BOT"]
+        for c in range(cols):
+            out += [f"0,{r * cols + c + 0.5}", "V"]
+    out += ["-1,0", "EOD"]
+    return "\r\n".join(out) + "\r\n"
+
+
+def column_letters(c):
+    return (chr(ord("A") + c // 26 - 1) if c >= 26 else "") + chr(ord("A") + c % 26)
+
+
+def visicalc_chain(count):
+    lines = []
+    for i in range(count):
+        col, row = divmod(i, 2048)
+        here = f"{column_letters(col)}{row + 1}"
+        if i == 0:
+            lines.append(f">{here}:1")
+        elif row == 0:
+            lines.append(f">{here}:+{column_letters(col - 1)}2048+1")
+        else:
+            lines.append(f">{here}:+{column_letters(col)}{row}+1")
+    return "\r\n".join(lines) + "\r\n"
+
+
+def session_script(keys):
+    """Entries, movement across the filled area, menus opened and left."""
+    parts = ["x"]
+    count = 1
+    k = 0
+    while count < keys:
+        step = k % 4
+        if step == 0:
+            piece = "{RIGHT}" * 9 + "{DOWN}" * 20 + "{LEFT}" * 9 + "{PGDN}"
+        elif step == 1:
+            piece = "{END}{DOWN}{END}{UP}{HOME}" + "{DOWN}" * 15
+        elif step == 2:
+            piece = "/wg{ESC}{ESC}{ESC}/fl{ESC}{ESC}{ESC}"
+        else:
+            piece = "{GOTO}K5~12345~{RIGHT}+K5*2~{RIGHT}'label~{HOME}"
+        parts.append(piece)
+        # Brace names are one key each.
+        count += piece.count("{") + len(piece) - sum(len(x) + 2 for x in piece.replace("}", "{").split("{")[1::2])
+        k += 1
+    return "".join(parts)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    prog = lambda name: os.path.join(build, name)
+    root = tempfile.mkdtemp(prefix="zel-timing-")
+    try:
+        home = os.path.join(root, "home")
+        work = os.path.join(root, "work")
+        os.makedirs(home)
+        os.makedirs(work)
+        env = {"ZEL_DRIVE_A": home, "ZEL_DRIVE_B": work}
+        subprocess.run([prog("zelsetup"), "--display", "dump:S.TXT", "--keyboard", "script:K.TXT", "--config"],
+                       cwd=home, check=True)
+
+        with open(os.path.join(work, "NUMS.DIF"), "w") as f:
+            f.write(dif_numbers(2048, 10))
+        subprocess.run([prog("dorval"), "NUMS.DIF", "NUMS", "-c"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(work, "CHAIN.VC"), "w") as f:
+            f.write(visicalc_chain(100000))
+        subprocess.run([prog("brevin"), "CHAIN.VC", "CHAIN.WKS"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+
+        def zel(script):
+            with open(os.path.join(home, "K.TXT"), "w") as f:
+                f.write(script)
+            return run([prog("zel")], home, env)
+
+        base = median_ms(lambda: zel("x"), runs)
+        results = [("start and end (subtracted below)", base)]
+        for name in ("NUMS", "CHAIN"):
+            retrieve = median_ms(lambda: zel("x/fr" + name + "~"), runs) - base
+            shutil.copy(os.path.join(work, name + ".WKS"), os.path.join(work, "AUTOZEL.WKS"))
+            loaded = median_ms(lambda: zel("x"), runs)
+            save = median_ms(lambda: zel("x/fs~r"), runs) - loaded
+            os.remove(os.path.join(work, "AUTOZEL.WKS"))
+            what = "A1..J2048 numbers" if name == "NUMS" else "100,000-formula chain"
+            results.append((f"Retrieve {what}", retrieve))
+            results.append((f"Save {what}", save))
+
+        shutil.copy(os.path.join(work, "NUMS.WKS"), os.path.join(work, "AUTOZEL.WKS"))
+        results.append(("10,000-key session over a filled 2,000 x 10 area", median_ms(lambda: zel(session_script(10000)), runs)))
+        os.remove(os.path.join(work, "AUTOZEL.WKS"))
+
+        with open(os.path.join(work, "ROWS.VC"), "w") as f:
+            f.write("\r\n".join(f">A{r}:{r}\r\n>B{r}:\"name{r}" for r in range(1, 2001)) + "\r\n")
+        with open(os.path.join(work, "ROWS.DIF"), "w") as f:
+            f.write(dif_numbers(2000, 2))
+        subprocess.run([prog("dorval"), "ROWS.DIF", "ROWS", "-c"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([prog("ketrin"), "ROWS.WKS", "ROWS.DBF"], cwd=work, check=False, stdout=subprocess.DEVNULL)
+        trans = [
+            ("brevin, 2,000 rows", [prog("brevin"), "ROWS.VC", "OUT1.WKS"]),
+            ("dorval, 2,000 rows", [prog("dorval"), "ROWS.DIF", "OUT2", "-c"]),
+            ("sapnor, 2,000 rows", [prog("sapnor"), "ROWS.WKS", "OUT3.DIF"]),
+            ("ketrin, 2,000 rows", [prog("ketrin"), "ROWS.WKS", "OUT4.DBF"]),
+            ("lumbra, 2,000 rows", [prog("lumbra"), "ROWS.DBF", "OUT5.WKS"]),
+        ]
+        for label, cmd in trans:
+            results.append((label, median_ms(lambda: run(cmd, work), runs)))
+
+        for label, ms in results:
+            print(f"{label:55s} {ms:8.1f} ms")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
