@@ -1,5 +1,7 @@
 #include "commands/reference_walk.h"
 
+#include <utility>
+
 #include "commands/graph_ranges.h"
 #include "files/byte_stream.h"
 #include "formula/opcode_table.h"
@@ -27,6 +29,16 @@ void visit_bytes(std::uint8_t* p, ReferenceHolder holder, CellAddr origin, bool 
         if (s.words[i] != before[i]) put_u16(p + 2 * i, s.words[i]);
 }
 
+// Settings ranges and range names are kept with their corners in order; a
+// walk that moves one corner past the other (a Move of one corner) puts
+// them back in order. A deleted corner stays as it is.
+Range ordered(Range r) {
+    if (r.c1 == kDeletedWord || r.c2 == kDeletedWord) return r;
+    if (r.c1 > r.c2) std::swap(r.c1, r.c2);
+    if (r.r1 > r.r2) std::swap(r.r1, r.r2);
+    return r;
+}
+
 void visit_setting(Range& r, FunctionRef<void(ReferenceSite&)> visit) {
     if (!r.is_set()) return;
     ReferenceSite s;
@@ -35,7 +47,7 @@ void visit_setting(Range& r, FunctionRef<void(ReferenceSite&)> visit) {
     s.is_range = true;
     s.words = {r.c1, r.r1, r.c2, r.r2};
     visit(s);
-    r = Range{s.words[0], s.words[1], s.words[2], s.words[3]};
+    r = ordered(Range{s.words[0], s.words[1], s.words[2], s.words[3]});
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ void for_each_reference_site(Worksheet& sheet, CellAddr* macro_cell, FunctionRef
         std::uint8_t* p = names.payload(n);
         if (get_u16(p) == kUnset && get_u16(p + 4) == kUnset) continue;
         visit_bytes(p, ReferenceHolder::RangeName, kA1, true, visit);
+        names.set_range(n, ordered(names.range(n)));
     }
 
     // Graph ranges are given whole unless both corners are unset; the

@@ -254,6 +254,15 @@ TEST_F(MoveTest, NamesGraphsSettingsAndTheMacroCellFollowTheAbsoluteRule) {
     EXPECT_EQ(macro_cell, cell_at("B2"));
 }
 
+TEST_F(MoveTest, KeptRangesWhoseCornerMovesPastTheOtherStayInOrder) {
+    name("SPAN", "A1..F10");
+    sheet.settings.print.range = range_at("A1..F10");
+    move("A1..B3", "H4");
+    // The moved corner H4 and the unmoved F10 span F4..H10.
+    EXPECT_EQ(sheet.settings.print.range, range_at("F4..H10"));
+    EXPECT_EQ(named("SPAN"), range_at("F4..H10"));
+}
+
 TEST_F(MoveTest, PastTheEdgeIsWorksheetFullBeforeAnythingChanges) {
     enter("A1", "1");
     enter("A2", "+A1");
