@@ -112,6 +112,9 @@ void Program::build_screen() {
 }
 
 void Program::show_startup_screen() {
+    // Nothing but the block is shown until the key; step 8 then brings every
+    // part of the screen and every indicator back.
+    screen_->shown_mask() = 0;
     draw_startup_screen(*screen_);
     keys_->discard_typeahead();
     keys_->read_key();

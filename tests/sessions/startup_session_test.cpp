@@ -17,6 +17,8 @@ TEST(StartupSession, StartupBlockThenReadyWithEmptyFrame) {
     EXPECT_EQ(first.text(13, 24, 32).find("Release 1A") != std::string::npos, true) << first.dump();
     EXPECT_NE(first.line(17).find("(Press Any Key To Continue)"), std::string::npos);
     EXPECT_EQ(first.cursor_y, 25);
+    EXPECT_EQ(first.line(0), "");  // no indicator on the start-up screen
+    EXPECT_EQ(first.line(24), "");
     const Snapshot& last = r.last();
     EXPECT_EQ(last.text(0, 75, 5), "READY") << last.dump();
     EXPECT_EQ(last.attr(0, 75), '1');
