@@ -6,6 +6,7 @@
 #include "screen/window_view.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
+#include "ui/prompts.h"
 
 namespace zel {
 
@@ -29,14 +30,6 @@ void apply(SheetContext& sc) {
     count_columns(sc.window());
     sc.screen().mark_for_redraw();
     sc.view.redisplay();
-}
-
-void wait_enter_or_esc(SheetContext& sc) {
-    for (;;) {
-        const std::uint8_t k = sc.ia.keys.get_key();
-        if (k == key::Enter || k == key::Esc) return;
-        sc.screen().beep();
-    }
 }
 
 }  // namespace
@@ -97,13 +90,7 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
             s.clear_panel();
             return true;
         }
-        s.set_attribute(kAttrNormal);
-        s.set_write_position(0, s.height() - 1);
-        s.put_text("Illegal column width");
-        s.beep();
-        s.set_mode(Mode::Edit);
-        wait_enter_or_esc(sc);
-        s.clear_panel();
+        refuse_answer(sc.ia, "Illegal column width");
     }
 }
 

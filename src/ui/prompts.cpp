@@ -38,16 +38,22 @@ std::string general_text(Interaction& ia, double number) {
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
-// The status-line wait after a refused answer: Enter or Esc, every other key beeps.
-void wait_enter_or_esc(Interaction& ia) {
+}  // namespace
+
+void refuse_answer(Interaction& ia, std::string_view error_text) {
+    ScreenWriter& s = ia.screen;
+    s.set_attribute(kAttrNormal);
+    s.set_write_position(0, s.height() - 1);
+    s.put_text(error_text);
+    s.beep();
+    s.set_mode(Mode::Edit);
     for (;;) {
         const std::uint8_t k = ia.keys.get_key();
-        if (k == key::Enter || k == key::Esc) return;
-        ia.screen.beep();
+        if (k == key::Enter || k == key::Esc) break;
+        s.beep();
     }
+    s.clear_panel();
 }
-
-}  // namespace
 
 bool prompt_text(Interaction& ia, std::string_view prompt, std::string& text, std::size_t size, bool show_current) {
     ScreenWriter& s = ia.screen;
@@ -114,13 +120,7 @@ std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int c
             s.clear_panel();
             return *value;
         }
-        s.set_attribute(kAttrNormal);
-        s.set_write_position(0, s.height() - 1);
-        s.put_text(error_text);
-        s.beep();
-        s.set_mode(Mode::Edit);
-        wait_enter_or_esc(ia);
-        s.clear_panel();
+        refuse_answer(ia, error_text);
     }
 }
 
