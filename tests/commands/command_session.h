@@ -10,7 +10,7 @@
 #include "commands/worksheet_commands.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
-#include "platform/temp_tree.h"
+#include "support/scratch_dir.h"
 #include "screen/cell_description.h"
 #include "support/sheet_loop.h"
 #include "ui/command_tree.h"
@@ -61,7 +61,7 @@ protected:
     WindowBlock& window() { return sheet.settings.window(); }
 
     CwdGuard cwd_;
-    TempTree tree_;
+    ScratchDir tree_;
     std::string home_, work_;
     CountingDisplay d{80, 25};
     ScriptKeys kb;
