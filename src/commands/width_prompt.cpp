@@ -39,14 +39,8 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
     const std::uint8_t start = width;
     apply(sc);
     for (;;) {
-        s.set_attribute(kAttrNormal);
-        s.clear_lines(kPromptLine, 1);
-        s.set_write_position(0, kPromptLine);
-        s.put_text(prompt);
-        const int value_col = s.write_col();
-        s.put_text(std::to_string(width));
+        const int value_col = show_prompt_and_value(s, prompt, width);
         s.set_mode(Mode::Point);
-        s.display().set_cursor(value_col, kPromptLine);
         const std::uint8_t k = sc.ia.keys.get_key();
         switch (k) {
         case key::Left:

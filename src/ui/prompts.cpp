@@ -40,6 +40,17 @@ std::string general_text(Interaction& ia, double number) {
 
 }  // namespace
 
+int show_prompt_and_value(ScreenWriter& s, std::string_view prompt, int value) {
+    s.set_attribute(kAttrNormal);
+    s.clear_lines(kPromptLine, 1);
+    s.set_write_position(0, kPromptLine);
+    s.put_text(prompt);
+    const int value_col = s.write_col();
+    s.put_text(std::to_string(value));
+    s.display().set_cursor(value_col, kPromptLine);
+    return value_col;
+}
+
 void refuse_answer(Interaction& ia, std::string_view error_text) {
     ScreenWriter& s = ia.screen;
     s.set_attribute(kAttrNormal);
@@ -86,13 +97,7 @@ std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int c
                                  std::string_view error_text) {
     ScreenWriter& s = ia.screen;
     for (;;) {
-        s.set_attribute(kAttrNormal);
-        s.clear_lines(kPromptLine, 1);
-        s.set_write_position(0, kPromptLine);
-        s.put_text(prompt);
-        const int value_col = s.write_col();
-        s.put_text(std::to_string(current));
-        s.display().set_cursor(value_col, kPromptLine);
+        const int value_col = show_prompt_and_value(s, prompt, current);
 
         std::uint8_t k;
         for (;;) {
