@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory under /tmp for one test, removed with everything in it
-// afterwards, and a guard that puts the process's current directory back.
+// afterwards, a file's bytes, and a guard that puts the process's current
+// directory back.
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,12 @@ public:
 private:
     std::string root_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class CwdGuard {
 public:

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,10 +17,7 @@ namespace zel::translators {
 
 using zel::testing::ProgramRun;
 
-inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using zel::testing::read_bytes;
 
 class ProgramDir : public ::testing::Test {
 protected:
