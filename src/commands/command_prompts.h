@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the worksheet command handlers share: asking a range on
 // control-panel line 2, at its start or from its middle.
+#include <optional>
 #include <string_view>
 
 #include "sheet/cell_types.h"
@@ -23,6 +24,14 @@ inline bool ask_range(SheetContext& sc, int help_context, std::string_view promp
     sc.screen().set_attribute(kAttrNormal);
     sc.screen().set_write_position(column, kCommandPromptLine);
     return range_prompt(sc, prompt, range, start);
+}
+
+// The range a command works on, asked for with the pointer anchored at the
+// current cell; nothing when cancelled.
+inline std::optional<Range> ask_range_at_pointer(SheetContext& sc, int help_context, std::string_view prompt) {
+    Range range = pointer_range(sc);
+    if (!ask_range(sc, help_context, prompt, range, RangeStart::AtPointer)) return std::nullopt;
+    return range;
 }
 
 // Where a second prompt on the line starts.

@@ -191,20 +191,18 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
         r.set(item.range, [this, item](Interaction& ia) {
             const std::optional<std::uint8_t> f = chosen_format(ia, item);
             if (!f) return MenuResult::Stay;
-            Range range = pointer_range(sc);
-            if (!ask_range(sc, help::kFormatRange, "Enter range to format: ", range, RangeStart::AtPointer))
-                return MenuResult::Stay;
-            range_format(edit(), range, *f);
+            const std::optional<Range> range = ask_range_at_pointer(sc, help::kFormatRange, "Enter range to format: ");
+            if (!range) return MenuResult::Stay;
+            range_format(edit(), *range, *f);
             return MenuResult::Done;
         });
     }
     for (const PrefixItem& item : kPrefixItems) {
         const char prefix = item.prefix;
         r.set(item.range, [this, prefix](Interaction&) {
-            Range range = pointer_range(sc);
-            if (!ask_range(sc, help::kLabelRange, "Enter range of labels: ", range, RangeStart::AtPointer))
-                return MenuResult::Stay;
-            range_label_prefix(edit(), range, prefix);
+            const std::optional<Range> range = ask_range_at_pointer(sc, help::kLabelRange, "Enter range of labels: ");
+            if (!range) return MenuResult::Stay;
+            range_label_prefix(edit(), *range, prefix);
             return MenuResult::Done;
         });
     }
@@ -218,17 +216,16 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
     for (const auto& p : protection) {
         const auto item = p;
         r.set(item.id, [this, item](Interaction&) {
-            Range range = pointer_range(sc);
-            if (!ask_range(sc, item.help_context, item.prompt, range, RangeStart::AtPointer)) return MenuResult::Stay;
-            range_protect(edit(), range, item.protect);
+            const std::optional<Range> range = ask_range_at_pointer(sc, item.help_context, item.prompt);
+            if (!range) return MenuResult::Stay;
+            range_protect(edit(), *range, item.protect);
             return MenuResult::Done;
         });
     }
     r.set(CommandId::RangeJustify, [this](Interaction&) {
-        Range range = pointer_range(sc);
-        if (!ask_range(sc, help::kJustify, "Enter justify range: ", range, RangeStart::AtPointer))
-            return MenuResult::Stay;
-        range_justify(edit(), range);
+        const std::optional<Range> range = ask_range_at_pointer(sc, help::kJustify, "Enter justify range: ");
+        if (!range) return MenuResult::Stay;
+        range_justify(edit(), *range);
         return MenuResult::Done;
     });
 }

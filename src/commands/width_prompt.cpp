@@ -6,6 +6,7 @@
 #include "screen/window_view.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
+#include "ui/prompts.h"
 
 namespace zel {
 
@@ -31,14 +32,6 @@ void apply(SheetContext& sc) {
     sc.view.redisplay();
 }
 
-void wait_enter_or_esc(SheetContext& sc) {
-    for (;;) {
-        const std::uint8_t k = sc.ia.keys.get_key();
-        if (k == key::Enter || k == key::Esc) return;
-        sc.screen().beep();
-    }
-}
-
 }  // namespace
 
 bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width) {
@@ -46,14 +39,8 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
     const std::uint8_t start = width;
     apply(sc);
     for (;;) {
-        s.set_attribute(kAttrNormal);
-        s.clear_lines(kPromptLine, 1);
-        s.set_write_position(0, kPromptLine);
-        s.put_text(prompt);
-        const int value_col = s.write_col();
-        s.put_text(std::to_string(width));
+        const int value_col = show_prompt_and_value(s, prompt, width);
         s.set_mode(Mode::Point);
-        s.display().set_cursor(value_col, kPromptLine);
         const std::uint8_t k = sc.ia.keys.get_key();
         switch (k) {
         case key::Left:
@@ -97,13 +84,7 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
             s.clear_panel();
             return true;
         }
-        s.set_attribute(kAttrNormal);
-        s.set_write_position(0, s.height() - 1);
-        s.put_text("Illegal column width");
-        s.beep();
-        s.set_mode(Mode::Edit);
-        wait_enter_or_esc(sc);
-        s.clear_panel();
+        refuse_answer(sc.ia, "Illegal column width");
     }
 }
 

@@ -98,10 +98,9 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
     for (const auto& l : labels) {
         const LabelSide side = l.side;
         r.set(l.id, [this, side](Interaction& ia) {
-            Range range = pointer_range(sc);
-            if (!ask_range(sc, help::kNameLabels, "Enter label range: ", range, RangeStart::AtPointer))
-                return MenuResult::Stay;
-            if (name_labels(edit(), side, range) > 0) ia.screen.beep();
+            const std::optional<Range> range = ask_range_at_pointer(sc, help::kNameLabels, "Enter label range: ");
+            if (!range) return MenuResult::Stay;
+            if (name_labels(edit(), side, *range) > 0) ia.screen.beep();
             return MenuResult::Done;
         });
     }
@@ -124,10 +123,10 @@ void WorksheetCommands::register_insert_delete(CommandRegistry& r) {
     for (const auto& l : lines) {
         const auto item = l;
         r.set(item.id, [this, item](Interaction&) {
-            Range range = pointer_range(sc);
-            if (!ask_range(sc, item.help_context, item.prompt, range, RangeStart::AtPointer)) return MenuResult::Stay;
-            const int first = item.axis == Axis::Columns ? range.c1 : range.r1;
-            const int last = item.axis == Axis::Columns ? range.c2 : range.r2;
+            const std::optional<Range> range = ask_range_at_pointer(sc, item.help_context, item.prompt);
+            if (!range) return MenuResult::Stay;
+            const int first = item.axis == Axis::Columns ? range->c1 : range->r1;
+            const int last = item.axis == Axis::Columns ? range->c2 : range->r2;
             if (item.insert)
                 insert_lines(edit(), item.axis, first, last);
             else
@@ -136,10 +135,9 @@ void WorksheetCommands::register_insert_delete(CommandRegistry& r) {
         });
     }
     r.set(CommandId::RangeErase, [this](Interaction&) {
-        Range range = pointer_range(sc);
-        if (!ask_range(sc, help::kRangeErase, "Enter range to erase: ", range, RangeStart::AtPointer))
-            return MenuResult::Stay;
-        range_erase(edit(), range);
+        const std::optional<Range> range = ask_range_at_pointer(sc, help::kRangeErase, "Enter range to erase: ");
+        if (!range) return MenuResult::Stay;
+        range_erase(edit(), *range);
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetEraseYes, [this](Interaction&) {

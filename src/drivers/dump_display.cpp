@@ -1,7 +1,5 @@
 #include "drivers/dump_display.h"
 
-#include <algorithm>
-
 #include "drivers/cp437.h"
 
 namespace zel {
@@ -14,22 +12,10 @@ std::unique_ptr<DumpDisplay> DumpDisplay::create(const std::string& path, int wi
 }
 
 DumpDisplay::DumpDisplay(std::FILE* file, int width, int height, bool with_attributes)
-    : image_(width, height), shown_(width, height), with_attributes_(with_attributes),
+    : ImageDisplay(width, height), with_attributes_(with_attributes),
       file_(file) {}
 
 DumpDisplay::~DumpDisplay() { shutdown(); }
-
-void DumpDisplay::show() {
-    shown_ = image_;
-    shown_col_ = cursor_col_;
-    shown_row_ = cursor_row_;
-}
-
-void DumpDisplay::set_cursor(int col, int row) {
-    // A row outside the screen hides the cursor; it is reported as the height.
-    cursor_row_ = row < 0 || row >= height() ? height() : row;
-    cursor_col_ = std::clamp(col, 0, width() - 1);
-}
 
 std::string DumpDisplay::snapshot_text() const {
     const int w = width(), h = height();

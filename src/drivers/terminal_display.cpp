@@ -1,11 +1,11 @@
 #include "drivers/terminal_display.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace zel {
 
 TerminalDisplay::TerminalDisplay(std::shared_ptr<TerminalPort> port, int width, int height)
-    : port_(std::move(port)), image_(width, height), shown_(width, height) {
+    : ImageDisplay(width, height), port_(std::move(port)) {
     port_->on_lost_contents = [this] { repaint_shown(); };
 }
 
@@ -18,11 +18,6 @@ bool TerminalDisplay::init() {
     return true;
 }
 
-void TerminalDisplay::set_cursor(int col, int row) {
-    cursor_row_ = row < 0 || row >= height() ? height() : row;
-    cursor_col_ = std::clamp(col, 0, width() - 1);
-}
-
 void TerminalDisplay::show() {
     if (!port_ || !port_->start()) return;
     const int w = width();
@@ -32,10 +27,8 @@ void TerminalDisplay::show() {
         if (shown_valid_ && c == shown_.at(p)) continue;
         port_->draw(p / w, p % w, c.ch, c.attr);
     }
-    shown_ = image_;
+    remember_shown();
     shown_valid_ = true;
-    shown_col_ = cursor_col_;
-    shown_row_ = cursor_row_;
     port_->place_cursor(shown_row_, shown_col_, shown_row_ < height());
     port_->flush();
 }

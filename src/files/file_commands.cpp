@@ -295,6 +295,16 @@ DiskName FileCommands::disk_name(std::string_view typed, FileKind kind) const {
     return parse_disk_name(typed, kind, disk_.current_drive());
 }
 
+bool FileCommands::open_typed_file(int help_context, FileKind kind, std::string_view prompt) {
+    ia_.help_context = help_context;
+    const auto typed = prompt_file_name(ia_, disk_, kind, prompt);
+    if (!typed) return false;
+    const DiskName name = disk_name(*typed, kind);
+    ia_.screen.show_wait();
+    file_.file_open_read(name);
+    return true;
+}
+
 ReadTarget FileCommands::read_target() {
     return ReadTarget{sheet_, numbers_, ia_.screen.width(), ia_.screen.height()};
 }
@@ -370,12 +380,8 @@ MenuResult FileCommands::combine(CombineKind kind, bool named_range) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         wanted = std::move(text);
     }
-    ia_.help_context = kHelpFileCombineName;
-    const auto typed = prompt_file_name(ia_, disk_, FileKind::Worksheet, "Enter name of file to combine: ");
-    if (!typed) return MenuResult::Stay;
-    const DiskName name = disk_name(*typed, FileKind::Worksheet);
-    ia_.screen.show_wait();
-    file_.file_open_read(name);
+    if (!open_typed_file(kHelpFileCombineName, FileKind::Worksheet, "Enter name of file to combine: "))
+        return MenuResult::Stay;
     const bool lost = combine_worksheet(file_, read_target(), pointer(),
                                         wanted ? std::optional<std::string_view>(*wanted) : std::nullopt, kind);
     file_.file_close();
@@ -471,12 +477,7 @@ MenuResult FileCommands::list(FileKind kind) {
 }
 
 MenuResult FileCommands::import(bool as_numbers) {
-    ia_.help_context = kHelpFileImport;
-    const auto typed = prompt_file_name(ia_, disk_, FileKind::Print, "Enter name of file to import: ");
-    if (!typed) return MenuResult::Stay;
-    const DiskName name = disk_name(*typed, FileKind::Print);
-    ia_.screen.show_wait();
-    file_.file_open_read(name);
+    if (!open_typed_file(kHelpFileImport, FileKind::Print, "Enter name of file to import: ")) return MenuResult::Stay;
     ia_.screen.mark_for_redraw();
     import_print_file(file_, sheet_.cells, numbers_, pointer(), as_numbers);
     return MenuResult::Done;

@@ -120,6 +120,10 @@ public:
 
 private:
     DiskName disk_name(std::string_view typed, FileKind kind) const;
+    // With `help_context` set, asks for the name of a file of `kind` and,
+    // the wait indicator shown, opens it for reading; false when the prompt
+    // was left.
+    bool open_typed_file(int help_context, FileKind kind, std::string_view prompt);
     ReadTarget read_target();
     CellAddr pointer() const;
     void erase();

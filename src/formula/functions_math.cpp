@@ -50,20 +50,6 @@ WorkingValue sub(const WorkingValue& a, const WorkingValue& b) { return wv_sub(a
 WorkingValue mul(const WorkingValue& a, const WorkingValue& b) { return wv_mul(a, b); }
 WorkingValue div(const WorkingValue& a, const WorkingValue& b) { return wv_div(a, b); }
 
-// Adds half a unit of the 53rd significand bit to the magnitude.
-WorkingValue nudge_half(const WorkingValue& a) {
-    if (a.is_special() || a.significand == 0) return a;
-    WorkingValue v = a;
-    std::uint64_t s = a.significand + (1ULL << 10);
-    if (s < a.significand) {
-        s = (s >> 1) | WorkingValue::kLeadingBit;
-        if (v.exponent + 1 >= WorkingValue::kSpecialExponent) return WorkingValue::err();
-        ++v.exponent;
-    }
-    v.significand = s;
-    return v;
-}
-
 // Whether the magnitude of a (a nonzero number) is 2^p or more.
 bool at_least_pow2(const WorkingValue& a, int p) { return a.exponent >= kBias + p; }
 
@@ -128,7 +114,7 @@ WorkingValue round(const WorkingValue& x, const WorkingValue& n) {
     const WorkingValue scale = wv_pow_int(kTen, *places);
     WorkingValue y = mul(x, scale);
     y = y.is_negative() ? sub(y, kHalf) : add(y, kHalf);
-    if (!y.is_special() && !at_least_pow2(y, 52)) y = nudge_half(y);
+    if (!y.is_special() && !at_least_pow2(y, 52)) y = wv_nudge_bit(y, kHalfUnitBit);
     return div(int_part(y), scale);
 }
 

@@ -204,19 +204,6 @@ int wv_sign(const WorkingValue& a) {
     return a.sign != 0 ? -1 : 1;
 }
 
-WorkingValue wv_nudge(const WorkingValue& a) {
-    if (a.is_special() || a.significand == 0) return a;
-    WorkingValue v = a;
-    std::uint64_t s = a.significand + (1ULL << 11);
-    if (s < a.significand) {
-        s = (s >> 1) | WorkingValue::kLeadingBit;
-        if (v.exponent + 1 >= WorkingValue::kSpecialExponent) return WorkingValue::err();
-        ++v.exponent;
-    }
-    v.significand = s;
-    return v;
-}
-
 std::optional<std::uint64_t> wv_truncated_magnitude(const WorkingValue& a, int bits) {
     if (a.is_special()) return std::nullopt;
     const WorkingValue v = wv_nudge(a);

@@ -92,10 +92,17 @@ int wv_compare(const WorkingValue& a, const WorkingValue& b);
 // -1, 0 or 1 by the sign of a number; 0 for ERR and NA.
 int wv_sign(const WorkingValue& a);
 
-// Adds one unit of the 53rd significand bit to the magnitude (one unit in
-// the last place of a double), so that a value one unit below an integer
-// reaches it. Zero and special values are returned unchanged.
-WorkingValue wv_nudge(const WorkingValue& a);
+// Adds 2^bit to the significand, a carry out of the top raising the
+// exponent (ERR when that leaves the range). Bit 11 is one unit of the 53rd
+// significand bit (one unit in the last place of a double), bit 10 half of
+// one. Zero and special values are returned unchanged.
+inline constexpr int kUnitBit = 11;
+inline constexpr int kHalfUnitBit = 10;
+constexpr WorkingValue wv_nudge_bit(const WorkingValue& a, int bit);
+
+// Adds one unit of the 53rd significand bit to the magnitude, so that a
+// value one unit below an integer reaches it.
+inline WorkingValue wv_nudge(const WorkingValue& a) { return wv_nudge_bit(a, kUnitBit); }
 
 // The integer part of the nudged magnitude, when it is below 2^bits
 // (bits 1 to 64); nothing for ERR, NA or a magnitude too large.
@@ -148,19 +155,27 @@ constexpr WorkingValue WorkingValue::from_int64(std::int64_t n) {
     return v;
 }
 
+constexpr WorkingValue wv_nudge_bit(const WorkingValue& a, int bit) {
+    if (a.is_special() || a.significand == 0) return a;
+    WorkingValue v = a;
+    std::uint64_t s = a.significand + (1ULL << bit);
+    if (s < a.significand) {  // carried out of the top
+        s = (s >> 1) | WorkingValue::kLeadingBit;
+        if (v.exponent + 1 >= WorkingValue::kSpecialExponent) return WorkingValue::err();
+        ++v.exponent;
+    }
+    v.significand = s;
+    return v;
+}
+
 constexpr std::uint64_t WorkingValue::to_bits() const {
     if (is_special()) return sign != 0 ? kNaBits : kErrBits;
     if (significand == 0) return 0;
-    std::uint64_t s = significand + (1ULL << 10);
-    int e = exponent;
-    if (s < significand) {  // carried out of the top
-        s = (s >> 1) | kLeadingBit;
-        ++e;
-    }
-    if (e >= kSpecialExponent) return kErrBits;
-    if (e == 0) return 0;
-    const std::uint64_t frac = (s >> 11) & 0x000FFFFFFFFFFFFFULL;
-    return (sign != 0 ? (1ULL << 63) : 0) | (static_cast<std::uint64_t>(e) << 52) | frac;
+    const WorkingValue r = wv_nudge_bit(*this, kHalfUnitBit);
+    if (r.is_special()) return kErrBits;
+    if (r.exponent == 0) return 0;
+    const std::uint64_t frac = (r.significand >> 11) & 0x000FFFFFFFFFFFFFULL;
+    return (sign != 0 ? (1ULL << 63) : 0) | (static_cast<std::uint64_t>(r.exponent) << 52) | frac;
 }
 
 }  // namespace zel

@@ -38,16 +38,33 @@ std::string general_text(Interaction& ia, double number) {
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
-// The status-line wait after a refused answer: Enter or Esc, every other key beeps.
-void wait_enter_or_esc(Interaction& ia) {
-    for (;;) {
-        const std::uint8_t k = ia.keys.get_key();
-        if (k == key::Enter || k == key::Esc) return;
-        ia.screen.beep();
-    }
+}  // namespace
+
+int show_prompt_and_value(ScreenWriter& s, std::string_view prompt, int value) {
+    s.set_attribute(kAttrNormal);
+    s.clear_lines(kPromptLine, 1);
+    s.set_write_position(0, kPromptLine);
+    s.put_text(prompt);
+    const int value_col = s.write_col();
+    s.put_text(std::to_string(value));
+    s.display().set_cursor(value_col, kPromptLine);
+    return value_col;
 }
 
-}  // namespace
+void refuse_answer(Interaction& ia, std::string_view error_text) {
+    ScreenWriter& s = ia.screen;
+    s.set_attribute(kAttrNormal);
+    s.set_write_position(0, s.height() - 1);
+    s.put_text(error_text);
+    s.beep();
+    s.set_mode(Mode::Edit);
+    for (;;) {
+        const std::uint8_t k = ia.keys.get_key();
+        if (k == key::Enter || k == key::Esc) break;
+        s.beep();
+    }
+    s.clear_panel();
+}
 
 bool prompt_text(Interaction& ia, std::string_view prompt, std::string& text, std::size_t size, bool show_current) {
     ScreenWriter& s = ia.screen;
@@ -80,13 +97,7 @@ std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int c
                                  std::string_view error_text) {
     ScreenWriter& s = ia.screen;
     for (;;) {
-        s.set_attribute(kAttrNormal);
-        s.clear_lines(kPromptLine, 1);
-        s.set_write_position(0, kPromptLine);
-        s.put_text(prompt);
-        const int value_col = s.write_col();
-        s.put_text(std::to_string(current));
-        s.display().set_cursor(value_col, kPromptLine);
+        const int value_col = show_prompt_and_value(s, prompt, current);
 
         std::uint8_t k;
         for (;;) {
@@ -114,13 +125,7 @@ std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int c
             s.clear_panel();
             return *value;
         }
-        s.set_attribute(kAttrNormal);
-        s.set_write_position(0, s.height() - 1);
-        s.put_text(error_text);
-        s.beep();
-        s.set_mode(Mode::Edit);
-        wait_enter_or_esc(ia);
-        s.clear_panel();
+        refuse_answer(ia, error_text);
     }
 }
 

@@ -33,6 +33,15 @@ bool prompt_text(Interaction& ia, std::string_view prompt, std::span<char> field
 std::optional<int> prompt_number(Interaction& ia, std::string_view prompt, int current, int least, int greatest,
                                  std::string_view error_text);
 
+// Clears control-panel line 2 and writes `prompt` and `value` on it, the
+// cursor on the value; returns the value's column.
+int show_prompt_and_value(ScreenWriter& s, std::string_view prompt, int value);
+
+// After a refused answer: `error_text` on the status line, a beep, a wait
+// in EDIT mode for Enter or Esc (every other key beeps), then the control
+// panel cleared, for the prompt to ask again.
+void refuse_answer(Interaction& ia, std::string_view error_text);
+
 // The value prompt at (column, line): the answer (at most 79 characters) is
 // compiled as a formula with A1 as the formula cell and evaluated into
 // `number`. With `show_current` the current number is shown and Enter keeps

@@ -7,14 +7,15 @@
 #include "files/file_access.h"
 #include "files/record_reader.h"
 #include "platform/disk.h"
-#include "platform/temp_tree.h"
+#include "support/raised.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
 using testing::CwdGuard;
-using testing::raised;
-using testing::TempTree;
+using testing::error_of;
+using testing::ScratchDir;
 
 constexpr int kOk = testing::kReturned;
 using Bytes = std::vector<std::uint8_t>;
@@ -147,7 +148,7 @@ TEST(Configuration, DamagedFilesReadSafely) {
     for (const Case& c : cases) {
         DefaultSettings s = before();
         MemorySource in(c.file);
-        EXPECT_EQ(raised([&] { read_configuration(in, s); }), c.error) << c.what;
+        EXPECT_EQ(error_of([&] { read_configuration(in, s); }), c.error) << c.what;
         EXPECT_LE(in.position(), c.file.size()) << c.what;
         if (c.check) c.check(s);
     }
@@ -166,7 +167,7 @@ protected:
         disk->change_directory("b:\\");
     }
     CwdGuard cwd_guard;
-    TempTree tree;
+    ScratchDir tree;
     std::unique_ptr<Disk> disk;
 };
 
@@ -199,7 +200,7 @@ TEST_F(ConfigurationFile, ALowerCaseNameIsFoundAndAFailedReadClosesTheFile) {
     tree.write_file("work/zel.cnf", std::string(bad.begin(), bad.end()));
     OpenFile file(*disk);
     DefaultSettings s;
-    EXPECT_EQ(raised([&] { (void)read_configuration(file, *disk, s); }), 38);
+    EXPECT_EQ(error_of([&] { (void)read_configuration(file, *disk, s); }), 38);
     EXPECT_FALSE(file.is_open());
 }
 
@@ -211,7 +212,7 @@ ssize_t full_disk_write(int, const void*, size_t) {
 TEST_F(ConfigurationFile, AFailedUpdateKeepsTheOldFileAndStaysInTheLaunchDirectory) {
     tree.write_file("home/ZEL.CNF", "old");
     OpenFile file(*disk, {&full_disk_write, &::fsync});
-    EXPECT_EQ(raised([&] { write_configuration(file, *disk, DefaultSettings{}); }), 7);
+    EXPECT_EQ(error_of([&] { write_configuration(file, *disk, DefaultSettings{}); }), 7);
     EXPECT_FALSE(file.is_open());
     EXPECT_EQ(tree.read_file("home/ZEL.CNF"), "old");
     EXPECT_EQ(tree.names("home"), (std::vector<std::string>{"ZEL.CNF"}));

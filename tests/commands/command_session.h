@@ -10,9 +10,9 @@
 #include "commands/worksheet_commands.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
-#include "platform/temp_tree.h"
+#include "support/scratch_dir.h"
 #include "screen/cell_description.h"
-#include "screen/sheet_fixture.h"
+#include "support/sheet_loop.h"
 #include "ui/command_tree.h"
 #include "ui/menu.h"
 
@@ -43,39 +43,10 @@ protected:
     void run(std::string_view script) {
         snaps.clear();
         kb.load(script, [this] { snaps.push_back(snapshot()); });
-        for (;;) {
-            try {
-                if (pending_error >= 0) {
-                    const int e = pending_error;
-                    pending_error = -1;
-                    errors.report(e);
-                    s.shown_mask() = shown::kAll;
-                }
-                recalc.after_command();
-                view.redisplay();
-                ready_entry(sc, true);
-            } catch (const Restart& r) {
-                if (r.is_error()) {
-                    pending_error = r.error;
-                    last_error = r.error;
-                }
-            } catch (const EndOfScript&) {
-                return;
-            }
-        }
+        run_main_loop(sc, pending_error, last_error);
     }
 
-    Snap snapshot() const {
-        Snap sn;
-        for (int r = 0; r < d.height(); ++r) {
-            sn.lines.push_back(d.line(r, true));
-            sn.attrs.push_back(d.attrs(r, true));
-        }
-        sn.beeps = d.beeps;
-        sn.cursor_col = d.shown_cursor_col;
-        sn.cursor_row = d.shown_cursor_row;
-        return sn;
-    }
+    Snap snapshot() const { return snapshot_of(d); }
 
     // What the cell holds as the control panel shows it.
     std::string contents(std::string_view cell) const {
@@ -90,9 +61,9 @@ protected:
     WindowBlock& window() { return sheet.settings.window(); }
 
     CwdGuard cwd_;
-    TempTree tree_;
+    ScratchDir tree_;
     std::string home_, work_;
-    ImageDisplay d{80, 25};
+    CountingDisplay d{80, 25};
     ScriptKeys kb;
     ScreenWriter s{d};
     Keys keys{kb, s};

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "drivers/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 // Drivers that only note their shutdown.
 struct Log {
@@ -105,9 +105,9 @@ TEST(Devices, ShutsTheLoadedDriversDownInOrderOnce) {
 }
 
 TEST(Devices, LoadFailureLeavesTheMarkClear) {
-    TempDir dir;
-    Devices devices(dir.path());
-    EXPECT_FALSE(devices.load(DriverKind::Graphics, dir.file("GD.DRV")));
+    ScratchDir dir;
+    Devices devices(dir.root());
+    EXPECT_FALSE(devices.load(DriverKind::Graphics, dir.path("GD.DRV")));
     EXPECT_FALSE(devices.loaded(DriverKind::Graphics));
     EXPECT_EQ(devices.graphics(), nullptr);
 }
@@ -130,36 +130,36 @@ void run_program(Devices& devices) {
 }
 
 TEST(Devices, AScriptedRunEndsWithALastSnapshotAndExitZero) {
-    TempDir dir;
-    dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "dump+attr SNAPS.TXT", 40, 10));
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
-    dir.write("PR.DRV", driver_file_bytes(DriverKind::Printer, "file OUT.PRN"));
-    dir.write("KEYS.TXT", "a{SNAP}b\n");
+    ScratchDir dir;
+    dir.write_file("TD.DRV", driver_file_bytes(DriverKind::Display, "dump+attr SNAPS.TXT", 40, 10));
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
+    dir.write_file("PR.DRV", driver_file_bytes(DriverKind::Printer, "file OUT.PRN"));
+    dir.write_file("KEYS.TXT", "a{SNAP}b\n");
     EXPECT_EXIT(
         {
-            Devices devices(dir.path());
-            if (!devices.load(DriverKind::Keyboard, dir.file("KB.DRV")) ||
-                !devices.load(DriverKind::Printer, dir.file("PR.DRV")) ||
-                !devices.load(DriverKind::Display, dir.file("TD.DRV")))
+            Devices devices(dir.root());
+            if (!devices.load(DriverKind::Keyboard, dir.path("KB.DRV")) ||
+                !devices.load(DriverKind::Printer, dir.path("PR.DRV")) ||
+                !devices.load(DriverKind::Display, dir.path("TD.DRV")))
                 std::exit(7);
             run_program(devices);
         },
         ::testing::ExitedWithCode(0), "");
     const std::string nine_blank(9, '\n');
-    EXPECT_EQ(dir.read("SNAPS.TXT"),
+    EXPECT_EQ(dir.read_file("SNAPS.TXT"),
               "@@ screen 1 beeps 0 cursor 2,1\nwaiting 2\n" + nine_blank + "111111111\n" + nine_blank +
                   "@@ screen 2 beeps 1 cursor 3,1\nwaiting 3\n" + nine_blank + "\n" + nine_blank);
-    EXPECT_EQ(dir.read("OUT.PRN"), "ab");  // the printer was shut down properly
+    EXPECT_EQ(dir.read_file("OUT.PRN"), "ab");  // the printer was shut down properly
 }
 
 TEST(Devices, TheEndOfAScriptCanBeTakenOver) {
-    TempDir dir;
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
-    dir.write("KEYS.TXT", "");
+    ScratchDir dir;
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
+    dir.write_file("KEYS.TXT", "");
     EXPECT_EXIT(
         {
-            Devices devices(dir.path());
-            devices.load(DriverKind::Keyboard, dir.file("KB.DRV"));
+            Devices devices(dir.root());
+            devices.load(DriverKind::Keyboard, dir.path("KB.DRV"));
             devices.on_script_end = [] { std::exit(5); };
             devices.keyboard()->take(6);
         },

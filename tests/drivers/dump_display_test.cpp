@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "drivers/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 void put(DisplayDriver& d, int col, int row, const std::string& s, std::uint8_t attr = 0) {
     d.put_text(row * d.width() + col, reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<int>(s.size()),
@@ -19,8 +19,8 @@ void put(DisplayDriver& d, int col, int row, const std::string& s, std::uint8_t 
 std::string blank_lines(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
 
 TEST(DumpDisplay, SnapshotFormatByteForByte) {
-    TempDir dir;
-    auto d = DumpDisplay::create(dir.file("S.TXT"), 40, 10, true);
+    ScratchDir dir;
+    auto d = DumpDisplay::create(dir.path("S.TXT"), 40, 10, true);
     ASSERT_TRUE(d);
     put(*d, 0, 0, "Hello   ");                          // trailing blanks go
     put(*d, 0, 1, std::string("\x01\x1F\x7F\xB0\xDB\x00x\x00", 8));  // symbols; byte 0 is a blank
@@ -58,12 +58,12 @@ TEST(DumpDisplay, SnapshotFormatByteForByte) {
         "220009\n" +
         blank_lines(6) +
         "@@ screen 2 beeps 1 cursor 0,10\n" + blank_lines(10) + blank_lines(10);
-    EXPECT_EQ(dir.read("S.TXT"), expected);
+    EXPECT_EQ(dir.read_file("S.TXT"), expected);
 }
 
 TEST(DumpDisplay, SnapshotIsTheScreenAsLastShown) {
-    TempDir dir;
-    auto d = DumpDisplay::create(dir.file("S.TXT"), 40, 10, false);
+    ScratchDir dir;
+    auto d = DumpDisplay::create(dir.path("S.TXT"), 40, 10, false);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->snapshot_text(), "@@ screen 1 beeps 0 cursor 0,0\n" + blank_lines(10));  // nothing shown yet
     put(*d, 0, 0, "shown");
@@ -76,19 +76,19 @@ TEST(DumpDisplay, SnapshotIsTheScreenAsLastShown) {
 }
 
 TEST(DumpDisplay, RefusesAFileItCannotCreate) {
-    TempDir dir;
-    EXPECT_FALSE(DumpDisplay::create(dir.file("no/dir/S.TXT"), 80, 25, false));
+    ScratchDir dir;
+    EXPECT_FALSE(DumpDisplay::create(dir.path("no/dir/S.TXT"), 80, 25, false));
 }
 
 TEST(DumpDisplay, LoadTruncatesAnEarlierRun) {
-    TempDir dir;
-    dir.write("S.TXT", "old run\n");
-    auto d = DumpDisplay::create(dir.file("S.TXT"), 40, 10, false);
+    ScratchDir dir;
+    dir.write_file("S.TXT", "old run\n");
+    auto d = DumpDisplay::create(dir.path("S.TXT"), 40, 10, false);
     ASSERT_TRUE(d);
     d->snapshot();
     d->snapshot();
     d->shutdown();
-    const std::string text = dir.read("S.TXT");
+    const std::string text = dir.read_file("S.TXT");
     EXPECT_EQ(text.rfind("@@ screen 1 beeps 0 cursor 0,0\n", 0), 0u);
     EXPECT_NE(text.find("@@ screen 2 "), std::string::npos);
     EXPECT_EQ(text.find("old run"), std::string::npos);

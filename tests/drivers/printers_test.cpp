@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "drivers/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 bool print(PrinterDriver& p, const std::string& s) {
     for (unsigned char c : s)
@@ -18,25 +18,25 @@ bool print(PrinterDriver& p, const std::string& s) {
 }
 
 TEST(FilePrinter, AppendsEveryJobToTheFile) {
-    TempDir dir;
-    dir.write("OUT.PRN", "before\n");
-    FilePrinter p(dir.file("OUT.PRN"));
+    ScratchDir dir;
+    dir.write_file("OUT.PRN", "before\n");
+    FilePrinter p(dir.path("OUT.PRN"));
     ASSERT_TRUE(p.init());
     ASSERT_TRUE(p.prepare(3, 8));
     ASSERT_TRUE(p.send_setup(0x1B));
     ASSERT_TRUE(print(p, "line 1\nno line end"));
-    EXPECT_EQ(dir.read("OUT.PRN"), "before\n\x1bline 1\n");  // written at each line end
+    EXPECT_EQ(dir.read_file("OUT.PRN"), "before\n\x1bline 1\n");  // written at each line end
     ASSERT_TRUE(p.end_job());
-    EXPECT_EQ(dir.read("OUT.PRN"), "before\n\x1bline 1\nno line end");
+    EXPECT_EQ(dir.read_file("OUT.PRN"), "before\n\x1bline 1\nno line end");
     ASSERT_TRUE(p.prepare(0, 0));
     ASSERT_TRUE(print(p, std::string("\f\0\xff", 3)));
     p.shutdown();
-    EXPECT_EQ(dir.read("OUT.PRN"), std::string("before\n\x1bline 1\nno line end\f\0\xff", 29));
+    EXPECT_EQ(dir.read_file("OUT.PRN"), std::string("before\n\x1bline 1\nno line end\f\0\xff", 29));
 }
 
 TEST(FilePrinter, AFileThatCannotBeWrittenIsAPrinterFailure) {
-    TempDir dir;
-    FilePrinter p(dir.file("no/such/dir/OUT.PRN"));
+    ScratchDir dir;
+    FilePrinter p(dir.path("no/such/dir/OUT.PRN"));
     ASSERT_TRUE(p.prepare(0, 0));
     EXPECT_FALSE(p.print_char('x'));
     EXPECT_FALSE(p.print_char('y'));  // the job stays failed
@@ -51,20 +51,20 @@ TEST(FilePrinter, AFileThatCannotBeWrittenIsAPrinterFailure) {
 }
 
 TEST(PipePrinter, BytesGoToTheCommandsInput) {
-    TempDir dir;
-    PipePrinter p("cat > '" + dir.file("OUT") + "'");
+    ScratchDir dir;
+    PipePrinter p("cat > '" + dir.path("OUT") + "'");
     ASSERT_TRUE(p.prepare(0, 0));
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "row " + std::to_string(i) + "\n";  // more than a pipe holds
     ASSERT_TRUE(print(p, text));
     ASSERT_TRUE(print(p, std::string("\x01\x00\xfe", 3)));
     ASSERT_TRUE(p.end_job());
-    EXPECT_EQ(dir.read("OUT"), text + std::string("\x01\x00\xfe", 3));
+    EXPECT_EQ(dir.read_file("OUT"), text + std::string("\x01\x00\xfe", 3));
     // Each job runs the command anew.
     ASSERT_TRUE(p.prepare(0, 0));
     ASSERT_TRUE(print(p, "second\n"));
     p.shutdown();
-    EXPECT_EQ(dir.read("OUT"), "second\n");
+    EXPECT_EQ(dir.read_file("OUT"), "second\n");
 }
 
 TEST(PipePrinter, ACommandThatFailsIsAPrinterFailure) {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "drivers/devices.h"
-#include "drivers/temp_dir.h"
+#include "support/scratch_dir.h"
 #include "support/tmux.h"
 
 namespace zel {
@@ -84,23 +84,23 @@ using zel::testing::wait_for;
 
 // Starts the probe in the pane; afterwards the pane's shell records the
 // exit status and the terminal modes.
-void start_probe(const zel::testing::TmuxPane& t, const testing::TempDir& dir, const std::string& mode) {
-    const std::string d = "'" + dir.path() + "'";
-    dir.write("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
+void start_probe(const zel::testing::TmuxPane& t, const testing::ScratchDir& dir, const std::string& mode) {
+    const std::string d = "'" + dir.root() + "'";
+    dir.write_file("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
                               "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
-    t.start(dir.path() + "/probe.sh");
+    t.start(dir.root() + "/probe.sh");
 }
 
-void write_driver_files(const testing::TempDir& dir) {
-    dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", 0, 0));
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
-    dir.write("PR.DRV", driver_file_bytes(DriverKind::Printer, "file OUT.PRN"));
+void write_driver_files(const testing::ScratchDir& dir) {
+    dir.write_file("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", 0, 0));
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
+    dir.write_file("PR.DRV", driver_file_bytes(DriverKind::Printer, "file OUT.PRN"));
 }
 
 // The terminal modes are back to the shell's: line editing and echo on.
-void expect_terminal_restored(const testing::TempDir& dir) {
-    ASSERT_TRUE(wait_for([&] { return dir.exists("STTY") && !dir.read("STTY").empty(); }));
-    const std::string modes = " " + dir.read("STTY");
+void expect_terminal_restored(const testing::ScratchDir& dir) {
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STTY") && !dir.read_file("STTY").empty(); }));
+    const std::string modes = " " + dir.read_file("STTY");
     EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
     EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
@@ -108,12 +108,12 @@ void expect_terminal_restored(const testing::TempDir& dir) {
 
 TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     write_driver_files(dir);
-    zel::testing::TmuxPane t(dir.path());
+    zel::testing::TmuxPane t(dir.root());
     start_probe(t, dir, "");
-    ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
-    ASSERT_EQ(dir.read("READY"), "80x25");  // size 0: the terminal's
+    ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read_file("READY").empty(); }));
+    ASSERT_EQ(dir.read_file("READY"), "80x25");  // size 0: the terminal's
     ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
     const std::string screen = t.screen();
     EXPECT_NE(screen.find("\u263A\u263B\u2591\u2588\u03B1\u2302 x"), std::string::npos) << screen;
@@ -130,9 +130,9 @@ TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     const std::string expected =
         "142 143 144 145 146 147 148 149 150 151 152 128 129 130 131 132 133 136 137 141 8 9 139 134 135 13 "
         "27 162 187 138 120 386 113 ";
-    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); })) << dir.read("KEYS");
-    EXPECT_EQ(dir.read("KEYS"), expected);
-    EXPECT_EQ(dir.read("STATUS"), "0\n");
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); })) << dir.read_file("KEYS");
+    EXPECT_EQ(dir.read_file("KEYS"), expected);
+    EXPECT_EQ(dir.read_file("STATUS"), "0\n");
     expect_terminal_restored(dir);
 }
 
@@ -140,15 +140,15 @@ TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     for (const std::string mode : {"exit", "term"}) {
         SCOPED_TRACE(mode);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         write_driver_files(dir);
-        zel::testing::TmuxPane t(dir.path());
+        zel::testing::TmuxPane t(dir.root());
         start_probe(t, dir, mode);
-        ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read("READY").empty(); }));
+        ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read_file("READY").empty(); }));
         ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
         t.keys("q");
         ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); }));
-        EXPECT_EQ(dir.read("STATUS"), mode == "exit" ? "0\n" : "143\n");
+        EXPECT_EQ(dir.read_file("STATUS"), mode == "exit" ? "0\n" : "143\n");
         expect_terminal_restored(dir);
         // The screen the shell is back on is the one from before the probe.
         EXPECT_EQ(t.screen().find("Zelkon probe"), std::string::npos);

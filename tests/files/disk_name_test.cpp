@@ -3,14 +3,15 @@
 
 #include "files/disk_name.h"
 #include "platform/disk.h"
-#include "platform/temp_tree.h"
+#include "support/raised.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
 using testing::CwdGuard;
-using testing::raised;
-using testing::TempTree;
+using testing::error_of;
+using testing::ScratchDir;
 
 constexpr int kOk = testing::kReturned;
 
@@ -42,7 +43,7 @@ TEST(DiskName, TypedNamesBecomeDriveNameFieldAndExtension) {
     };
     for (const Case& c : cases) {
         DiskName name;
-        EXPECT_EQ(raised([&] { name = parse_disk_name(c.typed, FileKind::Worksheet, 'C'); }), c.error) << c.typed;
+        EXPECT_EQ(error_of([&] { name = parse_disk_name(c.typed, FileKind::Worksheet, 'C'); }), c.error) << c.typed;
         if (c.error != kOk) continue;
         EXPECT_EQ(name.drive, c.drive) << c.typed;
         EXPECT_EQ(name.field_text(), c.field) << c.typed;
@@ -98,7 +99,7 @@ protected:
     }
 
     CwdGuard cwd_guard;
-    TempTree tree;
+    ScratchDir tree;
 };
 
 TEST_F(DiskFiles, LookupIgnoresCaseAndNewFilesGetUpperCaseNames) {
@@ -129,7 +130,7 @@ TEST_F(DiskFiles, NamesAreLookedUpInTheirDrivesCurrentDirectory) {
     disk.change_directory("a:");
     EXPECT_EQ(locate_file(disk, name("b:deep")).path, tree.path("b/sub/deep.wks"));
     EXPECT_TRUE(locate_file(disk, name("b:deep")).exists);
-    EXPECT_EQ(raised([&] { (void)locate_file(disk, name("e:x")); }), 33);
+    EXPECT_EQ(error_of([&] { (void)locate_file(disk, name("e:x")); }), 33);
 }
 
 TEST_F(DiskFiles, FindListsFittingNamesOnceInNameOrder) {

@@ -7,14 +7,15 @@
 #include "files/file_access.h"
 #include "files/record_reader.h"
 #include "platform/disk.h"
-#include "platform/temp_tree.h"
+#include "support/raised.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
 using testing::CwdGuard;
-using testing::raised;
-using testing::TempTree;
+using testing::error_of;
+using testing::ScratchDir;
 
 constexpr int kOk = testing::kReturned;
 
@@ -52,7 +53,7 @@ struct FolderA {
         EXPECT_EQ(chdir(tree.path("a").c_str()), 0);
     }
     CwdGuard cwd_guard;
-    TempTree tree;
+    ScratchDir tree;
 };
 
 class OpenFileTest : public FolderA, public ::testing::Test {
@@ -112,8 +113,8 @@ TEST_F(OpenFileTest, ReadingGivesTheBytesAndThenPartOfFileIsMissing) {
     EXPECT_EQ(file.file_read_byte(), static_cast<std::uint8_t>(data[19501]));
     std::uint8_t rest[498];
     file.read_exact(rest, sizeof rest);
-    EXPECT_EQ(raised([&] { (void)file.file_read_byte(); }), 8);
-    EXPECT_EQ(raised([&] { file.skip(1); }), 8);
+    EXPECT_EQ(error_of([&] { (void)file.file_read_byte(); }), 8);
+    EXPECT_EQ(error_of([&] { file.skip(1); }), 8);
     EXPECT_TRUE(file.is_open());  // the error routine closes it
     file.file_close();
     EXPECT_FALSE(file.is_open());
@@ -122,17 +123,17 @@ TEST_F(OpenFileTest, ReadingGivesTheBytesAndThenPartOfFileIsMissing) {
 TEST_F(OpenFileTest, OpenErrors) {
     tree.make_dir("a/FOLDER.WKS");
     OpenFile file(disk);
-    EXPECT_EQ(raised([&] { file.file_open_read(name("missing")); }), 10);
-    EXPECT_EQ(raised([&] { file.file_open_read(name("folder")); }), 10);
-    EXPECT_EQ(raised([&] { file.file_open_read_path(tree.path("a/FOLDER.WKS")); }), 10);
-    EXPECT_EQ(raised([&] { file.file_open_read_path("/dev/null"); }), 31);  // a device, not a disk file
+    EXPECT_EQ(error_of([&] { file.file_open_read(name("missing")); }), 10);
+    EXPECT_EQ(error_of([&] { file.file_open_read(name("folder")); }), 10);
+    EXPECT_EQ(error_of([&] { file.file_open_read_path(tree.path("a/FOLDER.WKS")); }), 10);
+    EXPECT_EQ(error_of([&] { file.file_open_read_path("/dev/null"); }), 31);  // a device, not a disk file
     ASSERT_EQ(mkfifo(tree.path("a/PIPE.WKS").c_str(), 0600), 0);
-    EXPECT_EQ(raised([&] { file.file_open_read_path(tree.path("a/PIPE.WKS")); }), 31);  // and no hang
+    EXPECT_EQ(error_of([&] { file.file_open_read_path(tree.path("a/PIPE.WKS")); }), 31);  // and no hang
     EXPECT_FALSE(file.file_exists(name("pipe")));
-    EXPECT_EQ(raised([&] { file.file_open_read(name("e:x")); }), 33);
+    EXPECT_EQ(error_of([&] { file.file_open_read(name("e:x")); }), 33);
     EXPECT_FALSE(file.is_open());
-    EXPECT_EQ(raised([&] { file.file_create(name("folder")); }), 9);
-    EXPECT_EQ(raised([&] { file.file_create(name("bud*")); }), 9);
+    EXPECT_EQ(error_of([&] { file.file_create(name("folder")); }), 9);
+    EXPECT_EQ(error_of([&] { file.file_create(name("bud*")); }), 9);
 }
 
 TEST_F(OpenFileTest, CreateReplacesTheFileFoundWithoutRegardToCase) {
@@ -172,7 +173,7 @@ TEST_F(OpenFileTest, AnAbandonedOrFailedCreateLeavesTheOldFileAsItWas) {
         tree.write_file("a/KEEP.WKS", old);
         g_fault = c.fault;
         OpenFile file(disk, {&faulty_write, &faulty_fsync});
-        const int error = raised([&] {
+        const int error = error_of([&] {
             file.file_create(name("keep"));
             std::string data(40000, 'n');
             file.file_write_bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
@@ -202,7 +203,7 @@ TEST_F(OpenFileTest, CreateInADirectoryThatIsGoneCannotCreate) {
     ASSERT_EQ(chdir(tree.root().c_str()), 0);
     ASSERT_EQ(rmdir(tree.path("a/sub").c_str()), 0);
     OpenFile file(disk);
-    EXPECT_EQ(raised([&] { file.file_create(name("x")); }), 9);
+    EXPECT_EQ(error_of([&] { file.file_create(name("x")); }), 9);
     EXPECT_FALSE(file.is_open());
 }
 
@@ -211,9 +212,9 @@ TEST_F(OpenFileTest, DeleteErrors) {
     OpenFile file(disk);
     file.file_delete(name("GONE", FileKind::Print));
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(raised([&] { file.file_delete(name("gone", FileKind::Print)); }), 12);
+    EXPECT_EQ(error_of([&] { file.file_delete(name("gone", FileKind::Print)); }), 12);
     tree.write_file("a/A1.PRN", "x");
-    EXPECT_EQ(raised([&] { file.file_delete(name("*", FileKind::Print)); }), 12);
+    EXPECT_EQ(error_of([&] { file.file_delete(name("*", FileKind::Print)); }), 12);
     EXPECT_EQ(files(), (std::vector<std::string>{"A1.PRN"}));
 }
 
@@ -270,8 +271,8 @@ TEST_F(LineReading, LinesEndAtCarriageReturnsLineFeedsOrTheEndMark) {
 }
 
 TEST_F(LineReading, LongLinesAndMissingEndsAreErrors) {
-    EXPECT_EQ(raised([&] { (void)lines_of(std::string(241, 'x') + "\r"); }), 6);
-    EXPECT_EQ(raised([&] { (void)lines_of(std::string(300, 'x') + "\x1A"); }), 6);
+    EXPECT_EQ(error_of([&] { (void)lines_of(std::string(241, 'x') + "\r"); }), 6);
+    EXPECT_EQ(error_of([&] { (void)lines_of(std::string(300, 'x') + "\x1A"); }), 6);
 
     tree.write_file("a/T.PRN", "one\r\ntwo");
     OpenFile file(disk);
@@ -279,7 +280,7 @@ TEST_F(LineReading, LongLinesAndMissingEndsAreErrors) {
     std::string line;
     EXPECT_EQ(file.file_read_line(line), LineEnd::Return);
     EXPECT_EQ(line, "one\r");
-    EXPECT_EQ(raised([&] { (void)file.file_read_line(line); }), 8);
+    EXPECT_EQ(error_of([&] { (void)file.file_read_line(line); }), 8);
 }
 
 TEST_F(OpenFileTest, TheRecordReaderReadsThroughTheOpenFile) {

@@ -10,7 +10,7 @@
 
 #include "files/fixtures/sample_sheet.h"
 #include "files/record_types.h"
-#include "platform/temp_tree.h"
+#include "support/scratch_dir.h"
 #include "ui/command_tree.h"
 #include "ui/menu.h"
 #include "ui/ui_fixture.h"
@@ -75,7 +75,7 @@ struct FileCommandsTest : UiFixture {
     void put_b(const std::string& name, const std::string& text) const { tree.write_file("b/" + name, text); }
 
     CwdGuard cwd;
-    TempTree tree;
+    ScratchDir tree;
     Disk disk{fixed_environment({{"ZEL_DRIVE_A", tree.root()}, {"ZEL_DRIVE_B", tree.path("b")}})};
     OpenFile file{disk};
     Sheet sheet;

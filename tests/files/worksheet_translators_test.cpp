@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/fixtures/sample_sheet.h"
-#include "platform/temp_tree.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace zel {
@@ -17,13 +17,13 @@ std::vector<std::uint8_t> translator_fixture(const std::string& name) {
     return read_bytes(std::string(ZEL_SOURCE_DIR) + "/tests/translators/fixtures/" + name);
 }
 
-void write_to(const TempTree& tree, const std::string& name, const Worksheet& ws) {
+void write_to(const ScratchDir& tree, const std::string& name, const Worksheet& ws) {
     const auto bytes = saved(ws);
     tree.write_file(name, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(WorksheetTranslators, SapnorTurnsASavedWorksheetIntoItsDif) {
-    TempTree tree;
+    ScratchDir tree;
     Sheet s;
     s.cells().store_integer({0, 0}, 5);
     s.cells().store_label({1, 1}, "'x");
@@ -36,7 +36,7 @@ TEST(WorksheetTranslators, SapnorTurnsASavedWorksheetIntoItsDif) {
 }
 
 TEST(WorksheetTranslators, KetrinTurnsASavedWorksheetIntoItsDatabase) {
-    TempTree tree;
+    ScratchDir tree;
     Sheet s;
     CellStore& c = s.cells();
     c.store_label({0, 0}, "'NAME");

@@ -10,7 +10,7 @@
 #include "files/fixtures/sample_sheet.h"
 #include "files/file_access.h"
 #include "platform/disk.h"
-#include "platform/temp_tree.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
@@ -44,7 +44,7 @@ TEST(WorksheetWrite, SampleMatchesTheFixtureByteForByte) {
 
 TEST(WorksheetWrite, SavedThroughTheOpenFileIsTheFixture) {
     testing::CwdGuard cwd;
-    testing::TempTree tree;
+    testing::ScratchDir tree;
     Disk disk(fixed_environment({{"ZEL_DRIVE_B", tree.root()}}));
     disk.change_directory("B:\\");
     Sheet s;

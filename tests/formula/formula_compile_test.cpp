@@ -8,22 +8,11 @@ namespace {
 
 using testing::at;
 using testing::bits_of;
+using testing::code;
 using testing::compile;
 using testing::error_of;
+using testing::number_code;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes number_code(double d) {
-    Bytes b{0};
-    const std::uint64_t bits = bits_of(d);
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    return b;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 struct CodeCase {
     const char* text;
@@ -66,11 +55,11 @@ TEST(FormulaCompile, CodeOfTypicalFormulas) {
 }
 
 TEST(FormulaCompile, NumbersBecomeIntegerOrDoubleConstants) {
-    EXPECT_EQ(compile("1.5"), cat({number_code(1.5), {3}}));
-    EXPECT_EQ(compile("32768"), cat({number_code(32768.0), {3}}));
-    EXPECT_EQ(compile("12%"), cat({number_code(0.12), {3}}));
+    EXPECT_EQ(compile("1.5"), code({number_code(1.5), {3}}));
+    EXPECT_EQ(compile("32768"), code({number_code(32768.0), {3}}));
+    EXPECT_EQ(compile("12%"), code({number_code(0.12), {3}}));
     EXPECT_EQ(compile("200%"), Bytes({5, 2, 0, 3}));
-    EXPECT_EQ(compile(".5+1"), cat({number_code(0.5), {5, 1, 0, 9, 3}}));
+    EXPECT_EQ(compile(".5+1"), code({number_code(0.5), {5, 1, 0, 9, 3}}));
 }
 
 struct FailCase {

@@ -10,6 +10,8 @@ namespace {
 
 using testing::at;
 using testing::bits_of;
+using testing::code;
+using testing::constant_code;
 using testing::error_of;
 using testing::is_err;
 using testing::is_na;
@@ -17,19 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kComputation = static_cast<int>(Error::FormulaComputation);
 
-Bytes constant(std::uint64_t bits) {
-    Bytes b{0};
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    return b;
-}
-const Bytes kErr = constant(0x7FF0000000000000ULL);
-const Bytes kNa = constant(0xFFF0000000000000ULL);
+const Bytes kErr = constant_code(0x7FF0000000000000ULL);
+const Bytes kNa = constant_code(0xFFF0000000000000ULL);
 
-Bytes code(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 Bytes ops(std::initializer_list<std::uint8_t> b) { return Bytes(b); }
 
 class Eval : public ::testing::Test {

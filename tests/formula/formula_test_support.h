@@ -3,6 +3,7 @@
 // recalculation and a list of range names, with entry as the user types it.
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,6 +73,20 @@ inline std::uint64_t bits_of(double d) {
     std::uint64_t b;
     std::memcpy(&b, &d, sizeof b);
     return b;
+}
+
+// Formula code for the tests: the constant opcode 0 and the eight bytes of
+// a double (given as its bit pattern or as the double), and pieces joined.
+inline std::vector<std::uint8_t> constant_code(std::uint64_t bits) {
+    std::vector<std::uint8_t> b{0};
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    return b;
+}
+inline std::vector<std::uint8_t> number_code(double d) { return constant_code(bits_of(d)); }
+inline std::vector<std::uint8_t> code(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
 }
 
 struct Sheet {

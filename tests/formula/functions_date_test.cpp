@@ -2,13 +2,14 @@
 
 #include "formula/functions_date.h"
 #include "sheet/number.h"
+#include "working_values.h"
 
 namespace zel {
 namespace {
 
-WorkingValue W(double d) { return WorkingValue::from_double(d); }
-const WorkingValue kErr = WorkingValue::err();
-const WorkingValue kNa = WorkingValue::na();
+using testing::W;
+using testing::kErr;
+using testing::kNa;
 
 TEST(DateFunctions, DateTable) {
     struct Case {

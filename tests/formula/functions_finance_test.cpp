@@ -5,14 +5,15 @@
 
 #include "formula/functions_finance.h"
 #include "sheet/number.h"
+#include "working_values.h"
 
 namespace zel {
 namespace {
 
-WorkingValue W(double d) { return WorkingValue::from_double(d); }
-double D(const WorkingValue& v) { return v.to_double(); }
-const WorkingValue kErr = WorkingValue::err();
-const WorkingValue kNa = WorkingValue::na();
+using testing::W;
+using testing::D;
+using testing::kErr;
+using testing::kNa;
 
 using Money = WorkingValue (*)(const WorkingValue&, const WorkingValue&, const WorkingValue&);
 

@@ -7,6 +7,7 @@
 
 #include "formula/functions_math.h"
 #include "sheet/number.h"
+#include "working_values.h"
 
 namespace zel {
 namespace {
@@ -14,21 +15,14 @@ namespace {
 using Unary = WorkingValue (*)(const WorkingValue&);
 using Binary = WorkingValue (*)(const WorkingValue&, const WorkingValue&);
 
-WorkingValue W(double d) { return WorkingValue::from_double(d); }
-double D(const WorkingValue& v) { return v.to_double(); }
-const WorkingValue kErr = WorkingValue::err();
-const WorkingValue kNa = WorkingValue::na();
+using testing::W;
+using testing::D;
+using testing::kErr;
+using testing::kNa;
+using testing::within_ulps;
 
 // The double one unit in the last place below d.
 double below(double d) { return std::nextafter(d, -std::numeric_limits<double>::infinity()); }
-
-// Whether two doubles of the same sign lie at most n units in the last place apart.
-bool within_ulps(double a, double b, std::int64_t n) {
-    std::int64_t ia, ib;
-    std::memcpy(&ia, &a, sizeof a);
-    std::memcpy(&ib, &b, sizeof b);
-    return (ia < 0) == (ib < 0) && (ia > ib ? ia - ib : ib - ia) <= n;
-}
 
 TEST(MathFunctions, DomainErrorsGiveErr) {
     EXPECT_EQ(functions::sqrt(W(-1)), kErr);

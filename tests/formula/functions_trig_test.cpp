@@ -8,24 +8,18 @@
 #include "formula/functions_trig.h"
 #include "sheet/number_stack.h"
 #include "sheet/number.h"
+#include "working_values.h"
 
 namespace zel {
 namespace {
 
 using Unary = WorkingValue (*)(const WorkingValue&);
 
-WorkingValue W(double d) { return WorkingValue::from_double(d); }
-double D(const WorkingValue& v) { return v.to_double(); }
-const WorkingValue kErr = WorkingValue::err();
-const WorkingValue kNa = WorkingValue::na();
-
-// Whether two doubles of the same sign lie at most n units in the last place apart.
-bool within_ulps(double a, double b, std::int64_t n) {
-    std::int64_t ia, ib;
-    std::memcpy(&ia, &a, sizeof a);
-    std::memcpy(&ib, &b, sizeof b);
-    return (ia < 0) == (ib < 0) && (ia > ib ? ia - ib : ib - ia) <= n;
-}
+using testing::W;
+using testing::D;
+using testing::kErr;
+using testing::kNa;
+using testing::within_ulps;
 
 TEST(TrigFunctions, SpecialArgumentsComeBackUnchanged) {
     const Unary unary[] = {functions::sin,  functions::cos,  functions::tan,

@@ -7,15 +7,16 @@
 
 #include "platform/disk.h"
 #include "platform/host_clock.h"
-#include "platform/temp_tree.h"
+#include "support/raised.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
 using testing::CwdGuard;
 using testing::host_cwd;
-using testing::raised;
-using testing::TempTree;
+using testing::error_of;
+using testing::ScratchDir;
 
 constexpr int kNoError = Restart::kNoError;
 constexpr int kOk = testing::kReturned;
@@ -43,7 +44,7 @@ protected:
     }
 
     CwdGuard cwd_guard;
-    TempTree tree;
+    ScratchDir tree;
 };
 
 TEST_F(DiskTest, CurrentDriveIsTheLongestMatchingMapping) {
@@ -120,7 +121,7 @@ TEST_F(DiskTest, ChangeDirectoryResolvesWithinTheDrive) {
     };
     for (const Case& c : cases) {
         Disk disk = disk_in(c.start);
-        EXPECT_EQ(raised([&] { disk.change_directory(c.text); }), c.error) << c.text;
+        EXPECT_EQ(error_of([&] { disk.change_directory(c.text); }), c.error) << c.text;
         EXPECT_EQ(disk.current_directory_text(), c.result) << c.text;
         EXPECT_EQ(host_cwd(), tree.path(c.host)) << c.text;
     }
@@ -140,12 +141,12 @@ TEST_F(DiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
 
 TEST_F(DiskTest, DriveNotReadyIsSilentWhileTheFlagIsSet) {
     Disk disk = disk_in("data", {{"ZEL_DRIVE_F", tree.path("gone")}});
-    EXPECT_EQ(raised([&] { disk.change_directory("f:"); }), 33);     // root missing
-    EXPECT_EQ(raised([&] { (void)disk.host_directory('G'); }), 33);  // not mapped
+    EXPECT_EQ(error_of([&] { disk.change_directory("f:"); }), 33);     // root missing
+    EXPECT_EQ(error_of([&] { (void)disk.host_directory('G'); }), 33);  // not mapped
     {
         SilentNotReady silent(disk);
-        EXPECT_EQ(raised([&] { disk.change_directory("g:\\"); }), kNoError);
-        EXPECT_EQ(raised([&] { disk.change_directory("nothere"); }), 45);  // other errors still speak
+        EXPECT_EQ(error_of([&] { disk.change_directory("g:\\"); }), kNoError);
+        EXPECT_EQ(error_of([&] { disk.change_directory("nothere"); }), 45);  // other errors still speak
     }
     EXPECT_FALSE(disk.silent_not_ready());
     EXPECT_EQ(disk.current_directory_text(), "B:\\");
@@ -192,11 +193,11 @@ TEST(DiskFaults, ErrnoValuesMapOntoTheCriticalErrors) {
     Disk disk(fixed_environment({}));
     for (const Case& c : cases) {
         EXPECT_EQ(classify_host_failure(c.err, c.writing), c.fault) << c.err << " " << c.writing;
-        EXPECT_EQ(raised([&] { disk.critical_error(c.err, c.writing); }), c.error) << c.err;
+        EXPECT_EQ(error_of([&] { disk.critical_error(c.err, c.writing); }), c.error) << c.err;
     }
     disk.set_silent_not_ready(true);
-    EXPECT_EQ(raised([&] { disk.critical_error(ENOMEDIUM, false); }), kNoError);
-    EXPECT_EQ(raised([&] { disk.critical_error(EIO, false); }), 34);
+    EXPECT_EQ(error_of([&] { disk.critical_error(ENOMEDIUM, false); }), kNoError);
+    EXPECT_EQ(error_of([&] { disk.critical_error(EIO, false); }), 34);
 }
 
 TEST(HostClock, TodayComesFromZelTodayWhenItIsAValidDate) {

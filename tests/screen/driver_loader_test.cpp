@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 #include "drivers/fake_terminal.h"
-#include "drivers/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace zel {
 namespace {
 
 using testing::FakeTerminal;
-using testing::TempDir;
+using testing::ScratchDir;
 
 void set16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -152,12 +152,12 @@ TEST(DriverLoader, ChecksEveryPartOfTheFileBeforeUse) {
         {"printer: pipe without a command", DriverKind::Printer,
          [] { return driver_file_bytes(DriverKind::Printer, "pipe   "); }, false},
     };
-    TempDir dir;
+    ScratchDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        dir.write("X.DRV", c.bytes());
-        DriverContext ctx(dir.path());
-        LoadedDriver d = load_driver(c.kind, dir.file("X.DRV"), ctx);
+        dir.write_file("X.DRV", c.bytes());
+        DriverContext ctx(dir.root());
+        LoadedDriver d = load_driver(c.kind, dir.path("X.DRV"), ctx);
         EXPECT_EQ(d.ok(), c.loads);
         if (d.ok()) {
             EXPECT_EQ(c.kind == DriverKind::Display, d.display != nullptr);
@@ -167,10 +167,10 @@ TEST(DriverLoader, ChecksEveryPartOfTheFileBeforeUse) {
 }
 
 TEST(DriverLoader, MissingOrUnreadableFileFails) {
-    TempDir dir;
-    DriverContext ctx(dir.path());
-    EXPECT_FALSE(load_driver(DriverKind::Display, dir.file("NONE.DRV"), ctx).ok());
-    EXPECT_FALSE(load_driver(DriverKind::Display, dir.path(), ctx).ok());  // a directory
+    ScratchDir dir;
+    DriverContext ctx(dir.root());
+    EXPECT_FALSE(load_driver(DriverKind::Display, dir.path("NONE.DRV"), ctx).ok());
+    EXPECT_FALSE(load_driver(DriverKind::Display, dir.root(), ctx).ok());  // a directory
 }
 
 TEST(DriverLoader, DriverFileBytesRoundTrip) {
@@ -200,10 +200,10 @@ TEST(DriverLoader, DriverFileBytesRoundTrip) {
     EXPECT_EQ(f->width, 132);
     EXPECT_EQ(f->height, 43);
 
-    TempDir dir;
-    dir.write("TD.DRV", d);
-    DriverContext ctx(dir.path());
-    LoadedDriver loaded = load_driver(DriverKind::Display, dir.file("TD.DRV"), ctx);
+    ScratchDir dir;
+    dir.write_file("TD.DRV", d);
+    DriverContext ctx(dir.root());
+    LoadedDriver loaded = load_driver(DriverKind::Display, dir.path("TD.DRV"), ctx);
     ASSERT_TRUE(loaded.display);
     EXPECT_EQ(loaded.display->width(), 132);
     EXPECT_EQ(loaded.display->height(), 43);
@@ -218,47 +218,47 @@ TEST(DriverLoader, DriverFileBytesRefusesWhatCannotBeStored) {
 }
 
 TEST(DriverLoader, RelativeFilesComeFromTheLaunchDirectory) {
-    TempDir launch, elsewhere;
+    ScratchDir launch, elsewhere;
     const auto old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(elsewhere.path());
-    launch.write("TD.DRV", dump_file(80, 25, "dump SNAPS.TXT"));
-    launch.write("PR.DRV", driver_file_bytes(DriverKind::Printer, "file sub/OUT.PRN"));
-    launch.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
-    launch.write("KEYS.TXT", "ab");
-    std::filesystem::create_directory(launch.file("sub"));
-    DriverContext ctx(launch.path());
-    LoadedDriver td = load_driver(DriverKind::Display, launch.file("TD.DRV"), ctx);
-    LoadedDriver kb = load_driver(DriverKind::Keyboard, launch.file("KB.DRV"), ctx);
-    LoadedDriver pr = load_driver(DriverKind::Printer, launch.file("PR.DRV"), ctx);
+    std::filesystem::current_path(elsewhere.root());
+    launch.write_file("TD.DRV", dump_file(80, 25, "dump SNAPS.TXT"));
+    launch.write_file("PR.DRV", driver_file_bytes(DriverKind::Printer, "file sub/OUT.PRN"));
+    launch.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script KEYS.TXT"));
+    launch.write_file("KEYS.TXT", "ab");
+    std::filesystem::create_directory(launch.path("sub"));
+    DriverContext ctx(launch.root());
+    LoadedDriver td = load_driver(DriverKind::Display, launch.path("TD.DRV"), ctx);
+    LoadedDriver kb = load_driver(DriverKind::Keyboard, launch.path("KB.DRV"), ctx);
+    LoadedDriver pr = load_driver(DriverKind::Printer, launch.path("PR.DRV"), ctx);
     ASSERT_TRUE(td.display && kb.keyboard && pr.printer);
     EXPECT_EQ(kb.keyboard->peek(6), 'a');
     ASSERT_TRUE(pr.printer->print_char('Q'));
     pr.printer->shutdown();
     std::filesystem::current_path(old_cwd);
     EXPECT_TRUE(launch.exists("SNAPS.TXT"));
-    EXPECT_EQ(launch.read("sub/OUT.PRN"), "Q");
+    EXPECT_EQ(launch.read_file("sub/OUT.PRN"), "Q");
     EXPECT_FALSE(elsewhere.exists("SNAPS.TXT"));
 }
 
 TEST(DriverLoader, ScriptThatCannotBeReadFails) {
-    TempDir dir;
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script MISSING.TXT"));
-    DriverContext ctx(dir.path());
-    EXPECT_FALSE(load_driver(DriverKind::Keyboard, dir.file("KB.DRV"), ctx).ok());
+    ScratchDir dir;
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "script MISSING.TXT"));
+    DriverContext ctx(dir.root());
+    EXPECT_FALSE(load_driver(DriverKind::Keyboard, dir.path("KB.DRV"), ctx).ok());
 }
 
 TEST(DriverLoader, DumpFileThatCannotBeCreatedFails) {
-    TempDir dir;
-    dir.write("TD.DRV", dump_file(80, 25, "dump no/such/dir/S.TXT"));
-    DriverContext ctx(dir.path());
-    EXPECT_FALSE(load_driver(DriverKind::Display, dir.file("TD.DRV"), ctx).ok());
+    ScratchDir dir;
+    dir.write_file("TD.DRV", dump_file(80, 25, "dump no/such/dir/S.TXT"));
+    DriverContext ctx(dir.root());
+    EXPECT_FALSE(load_driver(DriverKind::Display, dir.path("TD.DRV"), ctx).ok());
 }
 
 TEST(DriverLoader, DumpSizeZeroIsEightyByTwentyFive) {
-    TempDir dir;
-    dir.write("TD.DRV", dump_file(0, 0));
-    DriverContext ctx(dir.path());
-    LoadedDriver d = load_driver(DriverKind::Display, dir.file("TD.DRV"), ctx);
+    ScratchDir dir;
+    dir.write_file("TD.DRV", dump_file(0, 0));
+    DriverContext ctx(dir.root());
+    LoadedDriver d = load_driver(DriverKind::Display, dir.path("TD.DRV"), ctx);
     ASSERT_TRUE(d.display);
     EXPECT_EQ(d.display->width(), 80);
     EXPECT_EQ(d.display->height(), 25);
@@ -287,12 +287,12 @@ struct FakeTerminalContext {
 };
 
 TEST(DriverLoader, TerminalDisplayAndKeyboardShareOneTerminal) {
-    TempDir dir;
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
-    dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal ", 0, 0));
-    FakeTerminalContext f(dir.path());
-    LoadedDriver kb = load_driver(DriverKind::Keyboard, dir.file("KB.DRV"), f.ctx);
-    LoadedDriver td = load_driver(DriverKind::Display, dir.file("TD.DRV"), f.ctx);
+    ScratchDir dir;
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
+    dir.write_file("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal ", 0, 0));
+    FakeTerminalContext f(dir.root());
+    LoadedDriver kb = load_driver(DriverKind::Keyboard, dir.path("KB.DRV"), f.ctx);
+    LoadedDriver td = load_driver(DriverKind::Display, dir.path("TD.DRV"), f.ctx);
     ASSERT_TRUE(kb.keyboard && td.display);
     EXPECT_EQ(f.opened, 1);
     EXPECT_EQ(td.display->width(), 100);  // size 0: the terminal's
@@ -320,12 +320,12 @@ TEST(DriverLoader, TerminalDisplaySizes) {
         {0, 0, 30, 8, false, 0, 0},                                     // a tiny terminal
         {80, 25, 30, 8, true, 80, 25},                                  // an explicit size holds
     };
-    TempDir dir;
+    ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.file_w << "x" << c.file_h << " on " << c.term_w << "x" << c.term_h);
-        dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", c.file_w, c.file_h));
-        FakeTerminalContext f(dir.path(), c.term_w, c.term_h);
-        LoadedDriver d = load_driver(DriverKind::Display, dir.file("TD.DRV"), f.ctx);
+        dir.write_file("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", c.file_w, c.file_h));
+        FakeTerminalContext f(dir.root(), c.term_w, c.term_h);
+        LoadedDriver d = load_driver(DriverKind::Display, dir.path("TD.DRV"), f.ctx);
         ASSERT_EQ(d.ok(), c.loads);
         if (!d.ok()) continue;
         EXPECT_EQ(d.display->width(), c.w);
@@ -334,17 +334,17 @@ TEST(DriverLoader, TerminalDisplaySizes) {
 }
 
 TEST(DriverLoader, TerminalDriversNeedATerminal) {
-    TempDir dir;
-    dir.write("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
-    dir.write("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", 80, 25));
-    FakeTerminalContext none(dir.path());
+    ScratchDir dir;
+    dir.write_file("KB.DRV", driver_file_bytes(DriverKind::Keyboard, "terminal"));
+    dir.write_file("TD.DRV", driver_file_bytes(DriverKind::Display, "terminal", 80, 25));
+    FakeTerminalContext none(dir.root());
     none.attached = false;
-    EXPECT_FALSE(load_driver(DriverKind::Keyboard, dir.file("KB.DRV"), none.ctx).ok());
-    EXPECT_FALSE(load_driver(DriverKind::Display, dir.file("TD.DRV"), none.ctx).ok());
+    EXPECT_FALSE(load_driver(DriverKind::Keyboard, dir.path("KB.DRV"), none.ctx).ok());
+    EXPECT_FALSE(load_driver(DriverKind::Display, dir.path("TD.DRV"), none.ctx).ok());
 
-    FakeTerminalContext refusing(dir.path());  // the terminal cannot be taken over
+    FakeTerminalContext refusing(dir.root());  // the terminal cannot be taken over
     refusing.refuse = true;
-    EXPECT_FALSE(load_driver(DriverKind::Display, dir.file("TD.DRV"), refusing.ctx).ok());
+    EXPECT_FALSE(load_driver(DriverKind::Display, dir.path("TD.DRV"), refusing.ctx).ok());
 }
 
 }  // namespace

@@ -6,24 +6,12 @@
 
 #include <string>
 
-#include "support/session.h"
+#include "support/session_test.h"
 
 namespace zel::testing {
 namespace {
 
-class CommandsSession : public ::testing::Test {
-protected:
-    void SetUp() override { s.setup(); }
-
-    // Runs the script after the key that leaves the start-up screen.
-    SessionResult run(const std::string& script) {
-        SessionResult r = s.run("x" + script);
-        EXPECT_EQ(r.exit_status, 0) << r.output;
-        return r;
-    }
-
-    Session s;
-};
+class CommandsSession : public SessionTest {};
 
 TEST_F(CommandsSession, CopyARelativeFormulaDownAColumn) {
     auto r = run("+B1~{RIGHT}1~{LEFT}/c~C1..C5~{RIGHT}{RIGHT}{SNAP}{DOWN}{DOWN}{DOWN}{DOWN}{SNAP}");

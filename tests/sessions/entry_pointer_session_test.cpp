@@ -4,24 +4,12 @@
 
 #include <string>
 
-#include "support/session.h"
+#include "support/session_test.h"
 
 namespace zel::testing {
 namespace {
 
-class EntrySession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        s.setup();
-    }
-    // Runs the script after the key that leaves the start-up screen.
-    SessionResult run(const std::string& script) {
-        SessionResult r = s.run("x" + script);
-        EXPECT_EQ(r.exit_status, 0) << r.output;
-        return r;
-    }
-    Session s;
-};
+class EntrySession : public SessionTest {};
 
 TEST_F(EntrySession, NumbersLabelsAndFormulas) {
     auto r = run("456~{SNAP}{DOWN}456abc~{SNAP}{ESC}{ESC}abc~{SNAP}{DOWN}+A1~{SNAP}");

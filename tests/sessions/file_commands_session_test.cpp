@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "files/fixtures/sample_sheet.h"
-#include "support/session.h"
+#include "support/session_test.h"
 
 namespace zel::testing {
 namespace {
@@ -36,11 +36,7 @@ struct Saved {
     }
 };
 
-class FileSession : public ::testing::Test {
-protected:
-    void SetUp() override { s.setup(); }
-    Session s;
-};
+class FileSession : public SessionTest {};
 
 std::vector<std::uint8_t> sample_file() {
     Sheet sample;

@@ -3,21 +3,12 @@
 // Ctrl-Break and errors leaving every menu.
 #include <gtest/gtest.h>
 
-#include "support/session.h"
+#include "support/session_test.h"
 
 namespace zel::testing {
 namespace {
 
-class MenuSession : public ::testing::Test {
-protected:
-    void SetUp() override { s.setup(); }
-    SessionResult run(const std::string& script) {
-        SessionResult r = s.run("x" + script);
-        EXPECT_EQ(r.exit_status, 0) << r.output;
-        return r;
-    }
-    Session s;
-};
+class MenuSession : public SessionTest {};
 
 TEST_F(MenuSession, FirstLettersOpenSubmenusAndEscBacksOutOneLevelAtATime) {
     auto r = run("/wg{SNAP}{ESC}{SNAP}{ESC}{SNAP}{ESC}{SNAP}");

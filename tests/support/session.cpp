@@ -83,20 +83,9 @@ std::vector<Snapshot> parse_snapshots(const std::string& text) {
 
 std::string program_path(const std::string& name) { return std::string(ZEL_BIN_DIR) + "/" + name; }
 
-Session::Session() {
-    char tmpl[] = "/tmp/zel-session-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    root_ = tmpl;
-    home_ = root_ + "/home";
-    work_ = root_ + "/work";
-    fs::create_directories(home_);
-    fs::create_directories(work_);
-}
+Session::Session() : home_(root_.make_dir("home")), work_(root_.make_dir("work")) {}
 
-Session::~Session() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
+Session::~Session() = default;
 
 void Session::write_file(const std::string& path, const std::string& bytes) const {
     std::ofstream out(home_ + "/" + path, std::ios::binary);
@@ -131,21 +120,49 @@ SessionResult Session::run(const std::string& script, const std::map<std::string
     return r;
 }
 
-SessionResult Session::run_program(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& dir, const std::map<std::string, std::string>& env,
-                                   int seconds) {
-    SessionResult result;
-    std::string out_path = dir + "/.session-output";
+namespace {
+
+// An unlinked file the child writes to, read back afterwards.
+class OutputFile {
+public:
+    OutputFile() : f_(std::tmpfile()) {
+        if (!f_) throw std::runtime_error("tmpfile failed");
+    }
+    ~OutputFile() { std::fclose(f_); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int fd() const { return fileno(f_); }
+    std::string text() const {
+        std::string s;
+        char buf[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fd(), buf, sizeof buf, at);
+            if (n <= 0) return s;
+            s.append(buf, static_cast<std::size_t>(n));
+            at += n;
+        }
+    }
+
+private:
+    std::FILE* f_;
+};
+
+struct Exit {
+    int status = -1;
+    bool timed_out = false;
+};
+
+Exit run_child(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+               const std::map<std::string, std::string>& env, int seconds, int out_fd, int err_fd) {
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        if (out_fd > 2) close(out_fd);
+        if (err_fd > 2 && err_fd != out_fd) close(err_fd);
         int null_in = open("/dev/null", O_RDONLY);
         if (null_in >= 0) dup2(null_in, 0);
         for (const char* v : {"ZEL_DRIVE_A", "ZEL_DRIVE_B", "ZEL_DRIVE_C", "ZEL_MEMORY", "ZEL_TODAY", "ZEL_HOME"})
@@ -158,6 +175,7 @@ SessionResult Session::run_program(const std::string& program, const std::vector
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    Exit exit;
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
@@ -166,18 +184,38 @@ SessionResult Session::run_program(const std::string& program, const std::vector
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            result.output = "timed out\n";
+            exit.timed_out = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(out_path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    result.output += s.str();
-    fs::remove(out_path);
+    exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exit;
+}
+
+}  // namespace
+
+SessionResult Session::run_program(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& dir, const std::map<std::string, std::string>& env,
+                                   int seconds) {
+    const OutputFile output;
+    const Exit exit = run_child(program, args, dir, env, seconds, output.fd(), output.fd());
+    SessionResult result;
+    result.exit_status = exit.status;
+    result.output = (exit.timed_out ? "timed out\n" : "") + output.text();
     return result;
+}
+
+ProgramRun Session::run_program_apart(const std::string& program, const std::vector<std::string>& args,
+                                      const std::string& dir, const std::map<std::string, std::string>& env,
+                                      int seconds) {
+    const OutputFile out, err;
+    const Exit exit = run_child(program, args, dir, env, seconds, out.fd(), err.fd());
+    ProgramRun run;
+    run.status = exit.status;
+    run.out = out.text();
+    run.err = (exit.timed_out ? "timed out\n" : "") + err.text();
+    return run;
 }
 
 }  // namespace zel::testing

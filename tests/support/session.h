@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace zel::testing {
 
 struct Snapshot {
@@ -19,6 +21,12 @@ struct Snapshot {
     char attr(int row, int col) const;
     // The whole screen, one line per row, for failure messages.
     std::string dump() const;
+};
+
+// A program's exit status and what it wrote on its two output streams.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
 };
 
 struct SessionResult {
@@ -51,13 +59,21 @@ public:
     SessionResult run(const std::string& script, const std::map<std::string, std::string>& env = {},
                       int seconds = 20);
 
-    // Runs any program with arguments in `dir`; returns status and output.
+    // Runs any program with arguments in `dir`, standard input empty, the
+    // ZEL_ variables of the environment unset and `env` set, killed after
+    // `seconds`; returns status and output. An exit by a signal is 128 plus
+    // its number.
     static SessionResult run_program(const std::string& program, const std::vector<std::string>& args,
                                      const std::string& dir, const std::map<std::string, std::string>& env = {},
                                      int seconds = 20);
+    // The same with standard output and standard error kept apart.
+    static ProgramRun run_program_apart(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& dir, const std::map<std::string, std::string>& env = {},
+                                        int seconds = 20);
 
 private:
-    std::string root_, home_, work_;
+    ScratchDir root_;
+    std::string home_, work_;
 };
 
 std::vector<Snapshot> parse_snapshots(const std::string& dump_text);

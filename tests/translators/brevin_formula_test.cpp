@@ -16,6 +16,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using zel::testing::at;
+using zel::testing::code;
+using zel::testing::number_code;
 
 // The code of a VisiCalc formula in `cell`, or nothing.
 std::optional<Bytes> convert(const std::string& text, const char* cell = "A1") {
@@ -40,24 +42,13 @@ Bytes cell_ref(std::uint16_t c, std::uint16_t r) {
     }
     return b;
 }
-Bytes number(double d) {
-    Bytes b{0};
-    const auto bits = std::bit_cast<std::uint64_t>(d);
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    return b;
-}
-Bytes code(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 TEST(VisicalcFormula, LeftToRightExampleInC1) {
     // +A1+B1*2 (its "+" already dropped): A1, B1, add, parens, 2, multiply, parens, end.
     const auto c = convert("A1+B1*2", "C1");
     ASSERT_TRUE(c);
     EXPECT_EQ(*c, code({cell_ref(0x8000 | 0x3FFE, 0x8000), cell_ref(0x8000 | 0x3FFF, 0x8000), {9, 4},
-                        number(2), {11, 4, 3}}));
+                        number_code(2), {11, 4, 3}}));
     EXPECT_EQ(formula_decompile(c->data(), c->size(), at("C1")), "((A1+B1)*2)");
 
     // The spreadsheet works it out in VisiCalc's order: (1+2)*2, not 1+2*2.
@@ -79,7 +70,7 @@ TEST(VisicalcFormula, OrderOfTheCode) {
     // A range whose corners are the same cell is a cell.
     EXPECT_EQ(convert("@SUM(B1...B1)"), code({b1, {80, 1, 3}}));
     // Numbers are always double constants.
-    EXPECT_EQ(convert("7"), code({number(7), {3}}));
+    EXPECT_EQ(convert("7"), code({number_code(7), {3}}));
 }
 
 TEST(VisicalcFormula, ShownByTheSpreadsheet) {

@@ -1,16 +1,14 @@
 // The brevin program run as a user runs it, in a fresh directory: command
 // line, messages on their streams, exit status and the file it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "files/record_types.h"
+#include "translators/program_dir.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {
@@ -18,69 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-    const std::string s = read_file(p);
-    return {s.begin(), s.end()};
-}
-
-class BrevinProgram : public ::testing::Test {
+class BrevinProgram : public ProgramDir {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/zel-brevin-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    ProgramRun run(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir_.string()) + " && " + quoted(std::string(ZEL_BIN_DIR) + "/brevin");
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err";
-        cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-        ProgramRun r;
-        const int w = std::system(cmd.c_str());
-        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        r.out = read_file(out);
-        r.err = read_file(err);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    void write(const std::string& rel, const std::string& text) {
-        const fs::path target = dir_ / rel;
-        fs::create_directories(target.parent_path());
-        std::ofstream(target, std::ios::binary) << text;
-    }
-    void copy_fixture(const std::string& name, const std::string& to) {
-        const fs::path target = dir_ / to;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(fixture_path(name), target);
-    }
-    static fs::path fixture_path(const std::string& name) {
-        return fs::path(ZEL_SOURCE_DIR) / "tests/translators/fixtures" / name;
-    }
-    fs::path path(const std::string& rel) const { return dir_ / rel; }
-    std::size_t files() const {
-        return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(dir_), {}));
-    }
-
-    fs::path dir_;
+    ProgramRun run(const std::vector<std::string>& args) const { return ProgramDir::run("brevin", args); }
 };
 
 TEST_F(BrevinProgram, SampleFileByteForByte) {

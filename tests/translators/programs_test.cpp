@@ -1,17 +1,15 @@
 // The translator programs run as a user runs them: in a fresh directory,
 // with their command lines, messages, exit statuses and files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "files/record_types.h"
+#include "translators/program_dir.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {
@@ -19,65 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-    const std::string s = read_file(p);
-    return {s.begin(), s.end()};
-}
-
-class Programs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/zel-translators-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& env = "") {
-        std::string cmd = "cd " + quoted(dir_.string()) + " && " + env + " " + quoted(std::string(ZEL_BIN_DIR) + "/" + program);
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err";
-        cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-        ProgramRun r;
-        const int w = std::system(cmd.c_str());
-        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        r.out = read_file(out);
-        r.err = read_file(err);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    void copy_fixture(const std::string& name, const std::string& to) {
-        const fs::path target = dir_ / to;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(fs::path(ZEL_SOURCE_DIR) / "tests/translators/fixtures" / name, target);
-    }
-    fs::path path(const std::string& rel) const { return dir_ / rel; }
-    std::vector<std::uint8_t> fixture(const std::string& name) const {
-        return read_bytes(fs::path(ZEL_SOURCE_DIR) / "tests/translators/fixtures" / name);
-    }
-    std::size_t files() const {
-        return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(dir_), {}));
-    }
-
-    fs::path dir_;
-};
+class Programs : public ProgramDir {};
 
 TEST_F(Programs, DorvalExampleWithPathsAndExtensions) {
     copy_fixture("sample.dif", "in.d/sample.DIF");
@@ -148,7 +88,7 @@ TEST_F(Programs, SapnorExampleAndFailures) {
 
 TEST_F(Programs, KetrinExampleAndFailures) {
     copy_fixture("amounts.wks", "tables/amounts.WKS");
-    ProgramRun r = run("ketrin", {"tables/amounts"}, "ZEL_TODAY=1984-02-03");
+    ProgramRun r = run("ketrin", {"tables/amounts"}, {{"ZEL_TODAY", "1984-02-03"}});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "EOF\n");
     EXPECT_EQ(r.err, "");
@@ -159,7 +99,7 @@ TEST_F(Programs, KetrinExampleAndFailures) {
     EXPECT_EQ(r.out, "ketrin <inputfile> [<outputfile>] [<rangename>]\n");
 
     copy_fixture("named.wks", "tables/named.wks");
-    r = run("ketrin", {"tables/named.wks", "tables/stock.dbf", "table"}, "ZEL_TODAY=1984-02-03");
+    r = run("ketrin", {"tables/named.wks", "tables/stock.dbf", "table"}, {{"ZEL_TODAY", "1984-02-03"}});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "EOF\n");
     EXPECT_EQ(read_bytes(path("tables/stock.dbf")), fixture("named.dbf"));
@@ -179,7 +119,7 @@ TEST_F(Programs, KetrinExampleAndFailures) {
 
 TEST_F(Programs, KetrinTakesTodayFromTheClock) {
     copy_fixture("amounts.wks", "amounts.WKS");
-    const ProgramRun r = run("ketrin", {"amounts", "out"}, "env -u ZEL_TODAY");
+    const ProgramRun r = run("ketrin", {"amounts", "out"});  // ZEL_TODAY unset
     EXPECT_EQ(r.status, 0);
     const auto dbf = read_bytes(path("out.DBF"));
     ASSERT_EQ(dbf.size(), 560u);

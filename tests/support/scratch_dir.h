@@ -1,42 +1,39 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed afterwards, and a
-// guard that puts the process's current directory back.
+// A fresh directory under /tmp for one test, removed with everything in it
+// afterwards, a file's bytes, and a guard that puts the process's current
+// directory back.
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/restart.h"
-#include "support/raised.h"
-
 namespace zel::testing {
 
-class TempTree {
+class ScratchDir {
 public:
-    TempTree() {
+    ScratchDir() {
         char pattern[] = "/tmp/zeltest.XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         // The canonical form, so that it compares with what getcwd reports.
         root_ = std::filesystem::canonical(pattern).string();
     }
-    ~TempTree() {
+    ~ScratchDir() {
         std::error_code ec;
         std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(root_, ec);
     }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::string& root() const { return root_; }
+    // `rel` below the directory; the directory itself for "".
     std::string path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
 
     std::string make_dir(const std::string& rel) const {
@@ -46,6 +43,9 @@ public:
     void write_file(const std::string& rel, const std::string& bytes) const {
         std::ofstream out(path(rel), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void write_file(const std::string& rel, const std::vector<std::uint8_t>& bytes) const {
+        write_file(rel, std::string(bytes.begin(), bytes.end()));
     }
     std::string read_file(const std::string& rel) const {
         std::ifstream in(path(rel), std::ios::binary);
@@ -63,6 +63,12 @@ public:
 private:
     std::string root_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class CwdGuard {
 public:
@@ -84,8 +90,5 @@ inline std::string host_cwd() {
     char buf[PATH_MAX];
     return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
-
-// What an action raised (see support/raised.h).
-inline int raised(const std::function<void()>& f) { return error_of(f); }
 
 }  // namespace zel::testing
