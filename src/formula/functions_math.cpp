@@ -109,9 +109,13 @@ WorkingValue int_part(const WorkingValue& x) {
 WorkingValue round(const WorkingValue& x, const WorkingValue& n) {
     if (x.is_special()) return x;
     if (n.is_special()) return n;
-    const auto places = wv_to_int16(n);
-    if (!places || *places < -15 || *places > 15) return WorkingValue::err();
-    const WorkingValue scale = wv_pow_int(kTen, *places);
+    // The places as an integer (nudged, truncated) must lie from -15 to 15;
+    // a magnitude of 32768 to 65535 is out of that span too, not the 16-bit
+    // word of a small negative count.
+    const auto magnitude = wv_truncated_magnitude(n, 16);
+    if (!magnitude || *magnitude > 15) return WorkingValue::err();
+    const int places = n.is_negative() ? -static_cast<int>(*magnitude) : static_cast<int>(*magnitude);
+    const WorkingValue scale = wv_pow_int(kTen, places);
     WorkingValue y = mul(x, scale);
     y = y.is_negative() ? sub(y, kHalf) : add(y, kHalf);
     if (!y.is_special() && !at_least_pow2(y, 52)) y = wv_nudge_bit(y, kHalfUnitBit);

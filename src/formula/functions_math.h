@@ -47,7 +47,8 @@ WorkingValue int_part(const WorkingValue& x);
 
 // x rounded to n decimal places, halves away from zero; n is converted to
 // an integer and must lie from -15 to 15, else ERR. A negative n rounds to
-// tens, hundreds and so on.
+// tens, hundreds and so on. From 2^52 on, where a value is already an
+// integer, it is not nudged before @INT (which does not nudge it either).
 WorkingValue round(const WorkingValue& x, const WorkingValue& n);
 
 // x - y * int_part(x / y); ERR when y is 0.

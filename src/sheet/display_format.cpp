@@ -204,16 +204,19 @@ bool comma_text(const WorkingValue& v, int d, bool dollar, Text& out) {
     return true;
 }
 
+// The count of signs is the magnitude converted as a 16-bit integer would be
+// (nudged, truncated; 65536 or more fails), with the number's own sign: a
+// magnitude from 32768 on is far more than 80 signs, not a word that reads
+// as the other sign.
 bool plus_minus_text(const WorkingValue& v, Text& out) {
-    const auto n = wv_to_int16(v);
-    if (!n) return false;
-    if (*n == 0) {
+    const auto count = wv_truncated_magnitude(v, 16);
+    if (!count) return false;
+    if (*count == 0) {
         out.put('.');
         return true;
     }
-    const int count = *n < 0 ? -static_cast<int>(*n) : *n;
-    if (count > 80) return false;
-    out.put_repeat(*n > 0 ? '+' : '-', count);
+    if (*count > 80) return false;
+    out.put_repeat(v.is_negative() ? '-' : '+', static_cast<int>(*count));
     return true;
 }
 

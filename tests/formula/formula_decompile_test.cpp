@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "formula/opcode_table.h"
 #include "formula_test_support.h"
 
@@ -54,6 +56,103 @@ TEST(FormulaDecompile, EveryFunctionRoundTrips) {
         }
     }
     EXPECT_EQ(functions, 51);
+}
+
+// Formulas built at random from every operator and every function of the
+// opcode table, with short constants, relative, absolute and mixed
+// addresses, ranges and parentheses: the text shown for the code, typed
+// again at the same cell (a leading plus dropped, as entry drops it),
+// compiles to the very same code, and shows the same text again.
+class RandomFormula {
+public:
+    explicit RandomFormula(unsigned seed) : rng_(seed) {}
+
+    std::string expression(int depth) {
+        std::string s;
+        if (pick(5) == 0) s += unary();
+        s += operand(depth);
+        const int more = depth > 3 ? 0 : pick(3);
+        for (int i = 0; i < more; ++i) {
+            s += binary();
+            if (pick(6) == 0) s += unary();
+            s += operand(depth + 1);
+        }
+        return s;
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    std::string binary() {
+        std::vector<std::string> texts;
+        for (const OperatorToken& t : operator_tokens())
+            if (t.binary_op != 0) texts.emplace_back(t.text);
+        return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))];
+    }
+    std::string unary() {
+        std::vector<std::string> texts;
+        for (const OperatorToken& t : operator_tokens())
+            if (t.unary_op != 0) texts.emplace_back(t.text);
+        return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))];
+    }
+    std::string address() {
+        std::string a;
+        if (pick(3) == 0) a += "$";
+        a += std::string(1, static_cast<char>('A' + pick(26)));
+        if (pick(4) == 0) a = (a[0] == '$' ? "$I" : "I") + std::string(1, static_cast<char>('A' + pick(22)));
+        if (pick(3) == 0) a += "$";
+        return a + std::to_string(1 + pick(2048));
+    }
+    std::string operand(int depth) {
+        static const char* const kNumbers[] = {"0", "7", "32767", "32768", "1.5", "0.1", "12%", "2.25", "1E20", ".5"};
+        switch (pick(depth > 3 ? 3 : 6)) {
+            case 0: return kNumbers[pick(10)];
+            case 1: return address();
+            case 2: return "(" + (depth > 3 ? address() : expression(depth + 1)) + ")";
+            default: return call(depth);
+        }
+    }
+    std::string call(int depth) {
+        std::vector<std::uint8_t> functions;
+        for (int op = op::FirstFunction; op <= op::LastOpcode; ++op) {
+            const OpShape shape = opcode_info(static_cast<std::uint8_t>(op)).shape;
+            if (shape == OpShape::Function || shape == OpShape::Function0) functions.push_back(static_cast<std::uint8_t>(op));
+        }
+        const OpInfo& info = opcode_info(functions[static_cast<std::size_t>(pick(static_cast<int>(functions.size())))]);
+        std::string s = info.name;
+        if (info.shape == OpShape::Function0) return s;
+        const int n = info.variable() ? 1 + pick(4) : info.args;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) s += ",";
+            s += info.takes_ranges && pick(2) == 0 ? address() + ".." + address() : expression(depth + 1);
+        }
+        return s + ")";
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(FormulaDecompile, RandomFormulasTypedAgainGiveTheSameCode) {
+    RandomFormula gen(20240611);
+    NumberStack stack;
+    int checked = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string typed = gen.expression(0);
+        const CellAddr cell{static_cast<std::uint16_t>(i % 256), static_cast<std::uint16_t>((i * 7) % 2048)};
+        FormulaBuffer first{}, again{};
+        const CompileResult r1 = formula_compile(typed, cell, stack, first);
+        if (!r1.ok) continue;  // a range met in arithmetic, or a single-cell range given to a value function
+        ++checked;
+        const std::string shown = formula_decompile(first.data(), r1.length, cell);
+        const std::string retyped = shown[0] == '+' && typed[0] != '+' ? shown.substr(1) : shown;
+        const CompileResult r2 = formula_compile(retyped, cell, stack, again);
+        ASSERT_TRUE(r2.ok) << typed << " shown as " << shown;
+        ASSERT_EQ(Bytes(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(r1.length)),
+                  Bytes(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(r2.length)))
+            << typed << " shown as " << shown;
+        ASSERT_EQ(formula_decompile(again.data(), r2.length, cell), shown) << typed;
+    }
+    EXPECT_GT(checked, 4000);
 }
 
 TEST(FormulaDecompile, TextAsItWasWritten) {

@@ -65,6 +65,24 @@ TEST_F(Eval, ErrAndNaTravelLeftFirst) {
     EXPECT_TRUE(is_err(sheet.eval_code(code({ops({5, 2, 0}), kErr, ops({13, 3})}))));  // 2^ERR
 }
 
+TEST_F(Eval, EveryBinaryOperatorPassesOnTheLeftSpecialFirst) {
+    // ERR and NA are never turned into numbers by an operator (comparisons
+    // and logic included), and of two the left one wins.
+    const Bytes five = {5, 5, 0}, zero = {5, 0, 0};
+    for (std::uint8_t opcode = op::Add; opcode <= op::Or; ++opcode) {
+        const Bytes op = {opcode, 3};
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, kNa, op})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kErr, op})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({five, kNa, op})))) << int(opcode);
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, zero, op})))) << int(opcode);
+        EXPECT_TRUE(is_err(sheet.eval_code(code({zero, kErr, op})))) << int(opcode);
+    }
+    for (std::uint8_t opcode : {op::Negate, op::Not, op::UnaryPlus}) {
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, {opcode, 3}})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, {opcode, 3}})))) << int(opcode);
+    }
+}
+
 TEST_F(Eval, Power) {
     EXPECT_EQ(sheet.eval("2^3^2"), 64);
     EXPECT_EQ(sheet.eval("-2^2"), -4);

@@ -34,6 +34,10 @@ TEST(MathFunctions, DomainErrorsGiveErr) {
     EXPECT_EQ(functions::round(W(1), W(16)), kErr);
     EXPECT_EQ(functions::round(W(1), W(-16)), kErr);
     EXPECT_EQ(functions::round(W(1), W(70000)), kErr);  // the conversion fails
+    // Places beyond 15 are refused whatever their 16-bit word reads as.
+    EXPECT_EQ(functions::round(W(1234), W(65535)), kErr);
+    EXPECT_EQ(functions::round(W(1234), W(-65521)), kErr);
+    EXPECT_EQ(functions::round(W(1234), W(32768)), kErr);
 }
 
 TEST(MathFunctions, SpecialArgumentsComeBackUnchanged) {

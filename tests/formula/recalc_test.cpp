@@ -110,7 +110,7 @@ TEST_F(RecalcTest, IterationCountHasNoEffectWithoutACycle) {
     sheet.enter("A1", "1");
     sheet.enter("B1", "+B2+A1");
     sheet.enter("B2", "+A1");
-    sheet.enter("C1", "@SUM(A1..B2)");  // @SUM is still a stand-in: ERR
+    sheet.enter("C1", "@SUM(A1..B2)");  // a range over formulas, no cycle
     run();
     EXPECT_FALSE(sheet.recalc.circ_indicator());
     EXPECT_EQ(sheet.value("B1"), 2);
@@ -143,6 +143,33 @@ TEST_F(RecalcTest, DeletedReferenceMakesNoDependency) {
     EXPECT_EQ(order(), (std::vector<std::string>{"B1", "C1"}));
     // The deleted reference is ERR whatever comes after it.
     EXPECT_TRUE(testing::is_err(sheet.value("C1")));
+}
+
+TEST_F(RecalcTest, SettingsChangesMarkWhatTheyAffect) {
+    // A new order re-sorts and recalculates; a new iteration count
+    // recalculates; switching between automatic and manual does neither.
+    RecalcFlags& flags = sheet.cells.recalc_flags();
+    sheet.enter("A1", "+A1+1");
+    run();
+    ASSERT_FALSE(flags.changed);
+    ASSERT_FALSE(flags.order_stale);
+    sheet.recalc.set_automatic(false);
+    EXPECT_FALSE(flags.changed);
+    EXPECT_FALSE(flags.order_stale);
+    EXPECT_FALSE(sheet.settings.recalc_automatic);
+    sheet.recalc.set_automatic(true);
+    EXPECT_FALSE(flags.changed);
+    run();
+    EXPECT_EQ(sheet.value("A1"), 1);  // nothing was recalculated
+    sheet.recalc.set_iteration_count(3);
+    EXPECT_TRUE(flags.changed);
+    EXPECT_FALSE(flags.order_stale);
+    run();
+    EXPECT_EQ(sheet.value("A1"), 4);  // the cycle, three passes
+    sheet.recalc.set_order(RecalcOrder::Rowwise);
+    EXPECT_TRUE(flags.changed);
+    EXPECT_TRUE(flags.order_stale);
+    EXPECT_EQ(sheet.settings.recalc_order, RecalcOrder::Rowwise);
 }
 
 TEST_F(RecalcTest, ManualModeWaitsForCalc) {
