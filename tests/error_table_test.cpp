@@ -38,6 +38,8 @@ TEST(CellTypes, ColumnLetters) {
     EXPECT_EQ(column_letters(52), "BA");
     EXPECT_EQ(column_letters(255), "IV");
     EXPECT_EQ(address_text({255, 2047}), "IV2048");
+    EXPECT_EQ(column_letters(256), "A");
+    EXPECT_EQ(column_letters(32767), "IV");
 }
 
 }  // namespace zel

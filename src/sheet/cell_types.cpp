@@ -3,6 +3,9 @@
 namespace zel {
 
 std::string column_letters(int col) {
+    // Only damaged formula code holds a column beyond IV; it shows modulo 256,
+    // as it resolves.
+    col = ((col % kColumns) + kColumns) % kColumns;
     std::string s;
     if (col >= 26) s += static_cast<char>('A' + col / 26 - 1);
     s += static_cast<char>('A' + col % 26);
