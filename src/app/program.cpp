@@ -169,7 +169,7 @@ void Program::main_loop() {
                 pending_.reset();
                 after_restart(r);
             }
-            recalc_->after_command();
+            recalc_after_command(*sc_);
             view_->redisplay();
             ready_entry(*sc_, true);
         } catch (const Restart& r) {

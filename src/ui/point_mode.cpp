@@ -387,7 +387,7 @@ void range_input(SheetContext& sc) {
         const EntryResult e = ready_entry(sc, false);
         if (e.cancelled) return;
         if (!e.nothing_entered) {
-            if (sc.settings.recalc_automatic) sc.recalc.run();
+            if (sc.settings.recalc_automatic) recalc_run(sc);
             screen.mark_for_redraw();
             if (e.last_key == key::Enter) continue;
         } else if (e.last_key == key::Enter || e.last_key == key::Esc) {

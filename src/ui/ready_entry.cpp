@@ -1,5 +1,6 @@
 #include "ui/ready_entry.h"
 
+#include "app/restart.h"
 #include "formula/formula_compile.h"
 #include "formula/formula_eval.h"
 #include "screen/cell_description.h"
@@ -33,7 +34,7 @@ void run_ready_command(SheetContext& sc, std::uint8_t k) {
         break;
     case key::Goto: goto_prompt(sc); break;
     case key::Calc:
-        sc.recalc.calc_key();
+        recalc_calc_key(sc);
         sc.screen().mark_for_redraw();
         break;
     case key::Graph: run_hook(sc, sc.hooks.graph_view); break;
@@ -52,7 +53,31 @@ bool whole_number(SheetContext& sc, const std::string& text) {
     return false;
 }
 
+// Runs a recalculation; when it stops with an error the changed mark goes
+// before the error is passed on.
+template <class F>
+void recalculating(SheetContext& sc, F&& step) {
+    try {
+        step();
+    } catch (const Restart&) {
+        sc.cells.recalc_flags().changed = false;
+        throw;
+    }
+}
+
 }  // namespace
+
+void recalc_after_command(SheetContext& sc) {
+    recalculating(sc, [&] { sc.recalc.after_command(); });
+}
+
+void recalc_calc_key(SheetContext& sc) {
+    recalculating(sc, [&] { sc.recalc.calc_key(); });
+}
+
+void recalc_run(SheetContext& sc) {
+    recalculating(sc, [&] { sc.recalc.run(); });
+}
 
 EntryResult ready_entry(SheetContext& sc, bool full) {
     ScreenWriter& screen = sc.screen();

@@ -39,4 +39,15 @@ std::optional<std::string> calc_value_text(SheetContext& sc, std::string_view va
 // Binds the line editor's EDIT, CALC and POINT hooks to the worksheet.
 void bind_edit_hooks(SheetContext& sc);
 
+// Recalculation as the main loop, the CALC key and /Range Input ask for
+// it. A recalculation that stops with an error (a formula that needs more
+// than the number stack holds, say) is not repeated at once: the worksheet
+// is no longer marked changed when the error goes on to the main loop,
+// whose next turn would otherwise meet the same error again, and again
+// after every Esc. The formulas after the failing one keep their values
+// until the worksheet next changes or CALC is pressed.
+void recalc_after_command(SheetContext& sc);  // the main loop's first step
+void recalc_calc_key(SheetContext& sc);        // CALC: marks changed, recalculates
+void recalc_run(SheetContext& sc);             // recalculates when changed
+
 }  // namespace zel

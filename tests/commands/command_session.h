@@ -51,7 +51,7 @@ protected:
                     errors.report(e);
                     s.shown_mask() = shown::kAll;
                 }
-                recalc.after_command();
+                recalc_after_command(sc);
                 view.redisplay();
                 ready_entry(sc, true);
             } catch (const Restart& r) {
