@@ -67,11 +67,12 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
             ia.screen.set_write_position(0, kCommandPromptLine);
             const std::optional<std::string> name = prompt_name(ia, sheet.range_names, "Enter name: ");
             if (!name) return MenuResult::Stay;
+            // An existing name's prompt starts from its range; one whose
+            // range was deleted (a corner 65535) starts free.
             const std::optional<Range> old = sheet.range_names.find(*name);
-            const bool has_range = old && old->c1 != kUnset && old->c2 != kUnset;
-            Range range = has_range ? *old : pointer_range(sc);
+            Range range = old ? *old : pointer_range(sc);
             if (!ask_range(sc, help::kNameRange, "Enter range: ", range,
-                           has_range ? RangeStart::FromRange : RangeStart::AtPointer, middle_of_line(sc)))
+                           old ? RangeStart::FromRange : RangeStart::AtPointer, middle_of_line(sc)))
                 continue;
             name_create(edit(), *name, range);
             return MenuResult::Done;

@@ -78,13 +78,22 @@ void Recalc::run() {
     if (flags.order_stale) order();
     int passes = settings_.iteration_count;
     if (settings_.recalc_order == RecalcOrder::Natural && !*circ_) passes = 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (FormulaLink l = cells_.formula_list().head; l != kNoLink;) {
-            const FormulaRecord f = cells_.formula_at(l);
-            if (!f) break;
-            evaluate(f);
-            l = f.next();
+    try {
+        for (int pass = 0; pass < passes; ++pass) {
+            for (FormulaLink l = cells_.formula_list().head; l != kNoLink;) {
+                const FormulaRecord f = cells_.formula_at(l);
+                if (!f) break;
+                evaluate(f);
+                l = f.next();
+            }
         }
+    } catch (const Restart&) {
+        // A recalculation that stops with an error is not repeated at once:
+        // otherwise the next turn of the main loop would meet the same error
+        // again, after every Esc. The formulas after the failing one keep
+        // their values until the worksheet next changes or CALC is pressed.
+        flags.changed = false;
+        throw;
     }
     flags.changed = false;
     set_calc(false);

@@ -63,6 +63,17 @@ TEST_F(CommandMenus, ChangingANamesRangeRewritesEqualRanges) {
     EXPECT_EQ(snaps[0].line(0).rfind("A1: @SUM(DATA)", 0), 0u) << snaps[0].dump();
 }
 
+TEST_F(CommandMenus, ANameWhoseRangeWasDeletedIsGivenItsNewRangeFromAFreePrompt) {
+    run("/rncgone~C1..C5~{HOME}{RIGHT}{RIGHT}/wdc~{HOME}");
+    ASSERT_EQ(sheet.range_names.find("GONE")->c1, kUnset);
+    // The name's range is unset, so its range prompt starts free: the
+    // pointer's cell alone, not anchored.
+    run("{RIGHT}/rncgone~{SNAP}{DOWN}.{DOWN}~");
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0].text(1, 40, 16), "Enter range: B1 ") << snaps[0].dump();
+    EXPECT_EQ(sheet.range_names.find("GONE"), (Range{1, 1, 1, 2}));
+}
+
 TEST_F(CommandMenus, TheNameMenuListsNamesAlphabeticallyAndPicksWithTheArrows) {
     run("/rncsales~~/rnccosts~~/rncbudget~~");
     run("/rnc{SNAP}{RIGHT}{SNAP}{END}{RIGHT}{SNAP}{ESC}{ESC}{ESC}");

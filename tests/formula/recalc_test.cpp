@@ -226,6 +226,15 @@ TEST_F(RecalcTest, ErrorStopsWhereItIs) {
     EXPECT_EQ(sheet.value("A4"), 0);  // after the failing one: old value
 }
 
+TEST_F(RecalcTest, AStackOverflowIsNotRepeatedByTheNextTurn) {
+    std::string sum = "@SUM(1";
+    for (int i = 0; i < 64; ++i) sum += ",1";
+    sheet.enter("A1", sum + ")");
+    EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::NumberStackFull));
+    EXPECT_FALSE(sheet.cells.recalc_flags().changed);
+    EXPECT_EQ(error_of([&] { run(); }), testing::kReturned);
+}
+
 TEST_F(RecalcTest, IndicatorsOnTheScreen) {
     testing::FakeDisplay display;
     ScreenWriter screen(display);

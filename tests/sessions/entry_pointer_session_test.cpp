@@ -113,5 +113,26 @@ TEST_F(EntrySession, LabelRunOnAndItsCut) {
     EXPECT_EQ(r.snaps[1].text(4, 4, 27), std::string("a long la") + "       1 " + std::string(9, ' ')) << r.snaps[1].dump();
 }
 
+TEST_F(EntrySession, AFormulaThatOverflowsTheNumberStackIsReportedOnce) {
+    // Sixty-five values on the stack at once: more than it holds.
+    std::string sum = "@SUM(1";
+    for (int i = 1; i < 65; ++i) sum += ",1";
+    sum += ")";
+    // Entered with automatic recalculation, then brought up to date again
+    // with the CALC key: each shows the error once and Esc is back in READY.
+    auto r = run(sum + "~{SNAP}{ESC}{SNAP}{CALC}{SNAP}{ESC}{SNAP}");
+    ASSERT_EQ(r.snaps.size(), 5u);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(r.snaps[i].text(0, 75, 5), "ERROR") << i << "\n" << r.snaps[i].dump();
+        EXPECT_EQ(r.snaps[i].line(24), "Number stack full") << i;
+    }
+    for (std::size_t i : {1u, 3u}) {
+        EXPECT_EQ(r.snaps[i].text(0, 75, 5), "READY") << i << "\n" << r.snaps[i].dump();
+        EXPECT_EQ(r.snaps[i].line(1), "") << i;
+        EXPECT_EQ(r.snaps[i].line(24), "") << i;
+    }
+    EXPECT_EQ(r.snaps[1].line(0).rfind("A1: @SUM(1,1,", 0), 0u) << r.snaps[1].dump();
+}
+
 }  // namespace
 }  // namespace zel::testing

@@ -179,6 +179,19 @@ TEST_F(ReadyEntryTest, ProtectedCellRefusesTheEntry) {
     EXPECT_EQ(contents(0, 0), "12");
 }
 
+TEST_F(ReadyEntryTest, EditKeyOnABlankCellBringsNothingAndEntersNothing) {
+    cells.store_integer(at(1, 1), 7);
+    set_pointer(1, 0);
+    EntryResult r;
+    with_keys("{EDIT}~", [&] { r = ready_entry(sc, true); });
+    EXPECT_TRUE(r.nothing_entered);
+    EXPECT_EQ(r.last_key, key::Enter);
+    EXPECT_EQ(cells.lookup(at(1, 0)).kind(), CellKind::Blank);
+    EXPECT_EQ(pointer(), at(1, 0));
+    EXPECT_EQ(d.line(1), "");
+    EXPECT_EQ(d.beeps, 0);
+}
+
 TEST_F(ReadyEntryTest, EscOnAnEmptyLineCancels) {
     EntryResult r;
     with_keys("{ESC}", [&] { r = ready_entry(sc, true); });
