@@ -42,9 +42,10 @@ template <std::uint8_t DefaultSettings::*Member>
 void load_byte(const DefaultSettings& s, std::uint8_t* b) {
     b[0] = s.*Member;
 }
+// A yes/no byte: 0 no, 255 yes.
 template <std::uint8_t DefaultSettings::*Member>
-void store_byte(DefaultSettings& s, const std::uint8_t* b) {
-    s.*Member = b[0];
+void store_flag(DefaultSettings& s, const std::uint8_t* b) {
+    s.*Member = b[0] == 0x00 || b[0] == 0xFF ? b[0] : kBuiltIn.*Member;
 }
 
 template <std::size_t N, std::array<char, N> DefaultSettings::*Member>
@@ -84,8 +85,8 @@ constexpr ConfigField kWritten[] = {
     {5, 2, &load_word<&DefaultSettings::page_length>, &store_word<&DefaultSettings::page_length, 20, 100>},
     {12, kStartupDirectoryField, &load_text<kStartupDirectoryField, &DefaultSettings::startup_directory>,
      &store_text<kStartupDirectoryField, &DefaultSettings::startup_directory>},
-    {7, 1, &load_byte<&DefaultSettings::auto_line_feed>, &store_byte<&DefaultSettings::auto_line_feed>},
-    {11, 1, &load_byte<&DefaultSettings::wait_end_of_page>, &store_byte<&DefaultSettings::wait_end_of_page>},
+    {7, 1, &load_byte<&DefaultSettings::auto_line_feed>, &store_flag<&DefaultSettings::auto_line_feed>},
+    {11, 1, &load_byte<&DefaultSettings::wait_end_of_page>, &store_flag<&DefaultSettings::wait_end_of_page>},
     {8, kSetupStringField, &load_text<kSetupStringField, &DefaultSettings::setup_string>,
      &store_text<kSetupStringField, &DefaultSettings::setup_string>},
 };

@@ -41,14 +41,18 @@ std::string trimmed(const std::string& field) {
     return field.substr(0, end);
 }
 
-// Every name field of the kind in the current directory, in search order,
-// at most as many as the menu holds.
+// Every name field of the kind in the current directory, in search order.
 std::vector<std::string> names_of_kind(const Disk& disk, FileKind kind) {
     DiskName pattern;
     pattern.kind = kind;
     pattern.drive = disk.current_drive();
     pattern.field.fill('?');
-    std::vector<std::string> names = list_matching_names(disk, pattern);
+    return list_matching_names(disk, pattern);
+}
+
+// The names the file-name menu holds: the first 256.
+std::vector<std::string> menu_names(const Disk& disk, FileKind kind) {
+    std::vector<std::string> names = names_of_kind(disk, kind);
     if (names.size() > kFileNameMenuMax) names.resize(kFileNameMenuMax);
     return names;
 }
@@ -62,7 +66,7 @@ struct MenuAnswer {
 // The file-name menu on line 3: the highlighted name's row of the grid.
 MenuAnswer file_name_menu(Interaction& ia, const Disk& disk, FileKind kind, int answer_col) {
     ScreenWriter& s = ia.screen;
-    const std::vector<std::string> names = names_of_kind(disk, kind);
+    const std::vector<std::string> names = menu_names(disk, kind);
     const int n = static_cast<int>(names.size());
     const int per_row = std::max(1, s.width() / kNameColumn);
     const int last_row = n ? (n - 1) / per_row : 0;

@@ -431,7 +431,9 @@ private:
         } else {
             for (WindowBlock& w : s.windows) count_columns(w);
         }
-        if (cells_arrived_) cells_.recalc_flags().changed = true;
+        // A reading that came to its end asks for a recalculation, whatever
+        // it placed; one that failed does when it placed cells.
+        if (ended_ || cells_arrived_) cells_.recalc_flags().changed = true;
     }
 
     const ReadTarget& t_;

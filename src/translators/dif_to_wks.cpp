@@ -27,6 +27,7 @@ constexpr const char* kUsageText[] = {
     "                   <C> is a letter(s), <R> is a number",
     " Example:",
     "",
+    // Only flags the program takes: an "-o" here would be refused.
     "    dorval sample sample -c -p D 1000",
     "",
     "    reads SAMPLE.DIF by columns, writes SAMPLE.WKS",

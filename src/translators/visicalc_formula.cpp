@@ -84,6 +84,10 @@ std::optional<VisicalcFunction> find_visicalc_function(std::string_view text) {
     return std::nullopt;
 }
 
+// The digits read by the spreadsheet's own number parser, correctly
+// rounded: 0.07 from a VisiCalc file is then the 0.07 typed into a cell.
+// (Building the value digit by digit and dividing by ten once for each
+// decimal gives 0.06999999999999999, which @INT(100*x) shows as 6.)
 std::optional<std::uint64_t> VisicalcCompiler::number_bits(std::string_view digits) {
     const auto used = num_parse(digits, numbers_);
     if (!used || *used != digits.size()) {
@@ -197,6 +201,8 @@ std::optional<VisicalcCompiler::Corner> VisicalcCompiler::read_corner() {
     std::size_t digits = 0;
     for (; i < text_.size() && is_digit(text_[i]); ++i, ++digits)
         if (row <= kRows) row = row * 10 + (text_[i] - '0');
+    // Row 0 names no cell, with "$" or without: a relative word for it
+    // would point round the worksheet's edge.
     if (digits == 0 || row < 1 || row > kRows || col >= kColumns) return std::nullopt;
     corner.col = col;
     corner.row = row - 1;

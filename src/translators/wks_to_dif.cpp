@@ -173,7 +173,7 @@ int worksheet_to_dif(ByteReader& in, Output& out, Messages& err) {
 int run_sapnor(const std::vector<std::string>& args, Messages& err) {
     if (args.size() != 2) {
         err.line("Wrong number of arguments");
-        err.line("sapnor input output");
+        err.line("sapnor input output");   // this program's own name
         return kUsage;
     }
     FileInput input;

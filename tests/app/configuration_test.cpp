@@ -130,11 +130,20 @@ TEST(Configuration, DamagedFilesReadSafely) {
          }},
         {"a record longer than the file", beyond, 8, nullptr},
         {"a head cut short", tail_cut, 8, [](const DefaultSettings& s) { EXPECT_EQ(s.left_margin, 10); }},
+        {"yes and no bytes", file({{0, begin}, {7, {0xFF}}, {11, {0xFF}}}), kOk,
+         [](const DefaultSettings& s) {
+             EXPECT_EQ(s.auto_line_feed, 0xFF);
+             EXPECT_EQ(s.wait_end_of_page, 0xFF);
+         }},
         {"text fields keep their terminator", file({{0, begin}, {8, Bytes(40, 's')}}), kOk,
          [](const DefaultSettings& s) { EXPECT_EQ(field_text(s.setup_string), std::string(39, 's')); }},
         {"values out of range read as built-in",
-         file({{0, begin}, {2, {9, 0, 40, 0}}, {3, {0x2C, 1}}, {9, {11, 0}}, {5, {19, 0}}, {10, {0xFF, 0xFF}}}), kOk,
+         file({{0, begin}, {2, {9, 0, 40, 0}}, {3, {0x2C, 1}}, {9, {11, 0}}, {5, {19, 0}}, {10, {0xFF, 0xFF}},
+               {7, {1}}, {11, {0x80}}}),
+         kOk,
          [](const DefaultSettings& s) {
+             EXPECT_EQ(s.auto_line_feed, 0);
+             EXPECT_EQ(s.wait_end_of_page, 0);
              EXPECT_EQ(s.printer_interface, 0);
              EXPECT_EQ(s.baud_index, 0);
              EXPECT_EQ(s.left_margin, 4);

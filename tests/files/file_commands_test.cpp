@@ -430,6 +430,19 @@ TEST_F(FileCommandsTest, LongListIsShownAScreenfulAtATime) {
     EXPECT_EQ(run_file_menu("lwxx"), kReturned);
 }
 
+TEST_F(FileCommandsTest, ListShowsEveryNameWhileTheNameMenuHoldsTheFirst256) {
+    for (int i = 0; i < 300; ++i) put_b("L" + std::to_string(1000 + i) + ".WKS", "x");
+    // 147 names a screenful: the third shows the last six.
+    EXPECT_EQ(run_file_menu("lwxx"), kOutOfKeys);
+    EXPECT_EQ(line(3), "L1294     L1295     L1296     L1297     L1298     L1299");
+    EXPECT_EQ(line(4), "");
+    EXPECT_EQ(run_file_menu("lwxxx"), kReturned);
+    // END in the menu goes to its 256th name.
+    EXPECT_EQ(run_file_menu("r{END}"), kOutOfKeys);
+    EXPECT_EQ(line(2), "L1248     L1249     L1250     L1251     L1252     L1253     L1254     L1255");
+    EXPECT_EQ(attr_run(2, kAttrHighlight), std::make_pair(70, 75));
+}
+
 // ---- Import --------------------------------------------------------------
 
 TEST_F(FileCommandsTest, ImportTextOfDosUnixAndUnendedFiles) {

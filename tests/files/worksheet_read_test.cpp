@@ -162,13 +162,13 @@ TEST(WorksheetRead, BlankCellsWithAFormatSurviveAndPlainOnesAreNotWritten) {
     EXPECT_EQ(b.cells().rows(), 2);
 }
 
-TEST(WorksheetRead, EmptyFileCreatesNoCellsAndLeavesNothingToRecalculate) {
+TEST(WorksheetRead, EmptyFileCreatesNoCellsAndStillAsksForARecalculation) {
     Sheet a;
     Sheet b;
     ASSERT_EQ(read_into(b, saved(a.ws)), -1);
     EXPECT_EQ(b.cells().columns(), 1);
     EXPECT_EQ(b.cells().rows(), 1);
-    EXPECT_FALSE(b.cells().recalc_flags().changed);
+    EXPECT_TRUE(b.cells().recalc_flags().changed);   // with manual recalculation: CALC
     EXPECT_TRUE(b.cells().formula_list().empty());
 }
 
@@ -522,6 +522,20 @@ TEST(WorksheetCombine, AddAndSubtractTakeOnlyNumbersIntoCellsWithoutLabelsOrForm
     EXPECT_EQ(cell_summary(t, at(2, 0)), "fmt 255 num 1.250000");
     EXPECT_EQ(cell_summary(t, at(4, 0)), "fmt 255 int -18");
     EXPECT_EQ(cell_summary(t, at(7, 0)), "fmt 255 int -32766");
+}
+
+TEST(WorksheetCombine, AReadingThatEndsAsksForARecalculationEvenWhenNoCellChanged) {
+    const auto labels_only = Stream().begin().label(0, 0, "'text").end().bytes;
+    Sheet s;
+    ASSERT_FALSE(s.cells().recalc_flags().changed);
+    ASSERT_EQ(combine_into(s, labels_only, at(0, 0), CombineKind::Add).error, -1);
+    EXPECT_TRUE(s.cells().lookup(at(0, 0)).empty());
+    EXPECT_TRUE(s.cells().recalc_flags().changed);
+    // A reading that fails before placing anything changes nothing.
+    Sheet t;
+    ASSERT_EQ(combine_into(t, labels_only, at(0, 0), CombineKind::Copy, "NONE").error,
+              static_cast<int>(Error::NamedRangeNotInFile));
+    EXPECT_FALSE(t.cells().recalc_flags().changed);
 }
 
 TEST(WorksheetCombine, NamedRangeTakesOnlyItsCellsToThePointer) {

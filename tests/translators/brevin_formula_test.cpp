@@ -223,7 +223,7 @@ TEST(VisicalcFormula, Numbers) {
     }
     // The same bits as the number typed into the spreadsheet.
     zel::testing::Sheet sheet;
-    for (const char* text : {"3.14159", "0.3", "98765.4321"}) {
+    for (const char* text : {"3.14159", "0.3", "98765.4321", "0.07", "123.456", "0.123456789"}) {
         sheet.enter("A1", text);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(*c.number(text)), std::bit_cast<std::uint64_t>(sheet.value("A1")))
             << text;
