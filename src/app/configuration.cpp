@@ -139,7 +139,14 @@ void read_configuration(ByteSource& in, DefaultSettings& settings) {
                          }});
     }
     table.push_back({rec::FILE_END, nullptr, 0, [](std::size_t) { return RecordStep::Stop; }});
-    read_records(in, table);
+    try {
+        read_records(in, table);
+    } catch (const Restart& r) {
+        // A configuration file that ends before its end record is an
+        // illegal one; the settings read so far keep their new values.
+        if (r.error == static_cast<int>(Error::PartOfFileMissing)) raise_error(Error::BadConfiguration);
+        throw;
+    }
 }
 
 bool read_configuration(OpenFile& file, const Disk& disk, DefaultSettings& settings) {

@@ -347,21 +347,15 @@ int convert(ByteReader& in, Output& out, const std::optional<std::string>& range
 }  // namespace
 
 std::optional<DbaseDate> parse_date_text(std::string_view t) {
-    auto digits = [&](std::size_t at, std::size_t n) -> int {
-        int v = 0;
-        for (std::size_t i = at; i < at + n; ++i) {
-            if (t[i] < '0' || t[i] > '9') return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
-    };
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-    if (y < 1900 || y > 2155 || m < 1 || m > 12 || d < 1) return std::nullopt;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
-    return DbaseDate{y, m, d};
+    const std::optional<CalendarDate> d = parse_iso_date(t);
+    if (!d) return std::nullopt;
+    return dbase_date(*d);
+}
+
+std::optional<DbaseDate> dbase_date(const CalendarDate& d) {
+    // The header keeps the year as a byte above 1900.
+    if (d.year < 1900 || d.year > 2155) return std::nullopt;
+    return DbaseDate{d.year, d.month, d.day};
 }
 
 std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::string>& args, Messages& msg) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_clock.h"
 #include "translators/translator_io.h"
 
 namespace zel::translators {
@@ -19,6 +20,8 @@ struct DbaseDate {
 
 // "YYYY-MM-DD" (a real date, years 1900 to 2155), else nothing.
 std::optional<DbaseDate> parse_date_text(std::string_view text);
+// A calendar date as the dBASE II header can hold it (years 1900..2155).
+std::optional<DbaseDate> dbase_date(const CalendarDate& date);
 
 struct KetrinCommand {
     std::string input;                       // default extension WKS

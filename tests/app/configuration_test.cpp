@@ -110,8 +110,8 @@ TEST(Configuration, DamagedFilesReadSafely) {
         {"worksheet version", file({{0, {4, 4}}}), 38, nullptr},
         {"empty begin", file({{0, {}}}), 38, nullptr},
         {"short begin", file({{0, {1}}}), 38, nullptr},
-        {"empty file", {}, 8, nullptr},
-        {"no end record", file({{0, begin}}, false), 8, nullptr},
+        {"empty file", {}, 38, nullptr},
+        {"no end record", file({{0, begin}}, false), 38, nullptr},
         {"short records replace their first bytes", file({{0, begin}, {3, {10}}, {2, {1, 0}}, {12, {'D', ':'}}}), kOk,
          [](const DefaultSettings& s) {
              EXPECT_EQ(s.left_margin, 10);
@@ -128,8 +128,8 @@ TEST(Configuration, DamagedFilesReadSafely) {
              EXPECT_EQ(field_text(s.startup_directory), std::string(69, 'x'));  // terminator kept
              EXPECT_EQ(s.left_margin, 9);
          }},
-        {"a record longer than the file", beyond, 8, nullptr},
-        {"a head cut short", tail_cut, 8, [](const DefaultSettings& s) { EXPECT_EQ(s.left_margin, 10); }},
+        {"a record longer than the file", beyond, 38, nullptr},
+        {"a head cut short", tail_cut, 38, [](const DefaultSettings& s) { EXPECT_EQ(s.left_margin, 10); }},
         {"yes and no bytes", file({{0, begin}, {7, {0xFF}}, {11, {0xFF}}}), kOk,
          [](const DefaultSettings& s) {
              EXPECT_EQ(s.auto_line_feed, 0xFF);
