@@ -12,30 +12,16 @@ constexpr std::size_t kType = 104, kGrid = 105, kColour = 106, kFormats = 107;
 constexpr std::size_t kXMode = 119, kYMode = 136, kXFormat = 433, kYFormat = 434, kSkip = 435;
 constexpr std::uint8_t kLine = 4, kBothLinesAndSymbols = 3;
 
-void visit_corner(std::uint8_t* p, FunctionRef<void(std::uint16_t&, std::uint16_t&)> visit) {
-    std::uint16_t col = get_u16(p), row = get_u16(p + 2);
-    if (col == kUnset) return;
-    const std::uint16_t c0 = col, r0 = row;
-    visit(col, row);
-    if (col != c0) put_u16(p, col);
-    if (row != r0) put_u16(p + 2, row);
-}
-
 }  // namespace
 
-void graph_block_ranges_visit(std::uint8_t* bytes, FunctionRef<void(std::uint16_t&, std::uint16_t&)> visit) {
-    for (std::size_t i = 0; i < kGraphRangeCount; ++i) {
-        visit_corner(bytes + 8 * i, visit);
-        visit_corner(bytes + 8 * i + 4, visit);
-    }
-}
-
-void graph_ranges_visit(GraphBlock& current, NameList& named_graphs,
-                        FunctionRef<void(std::uint16_t&, std::uint16_t&)> visit) {
-    graph_block_ranges_visit(current.data(), visit);
+void graph_ranges_visit(GraphBlock& current, NameList& named_graphs, FunctionRef<void(std::uint8_t* range)> visit) {
+    const auto block = [&](std::uint8_t* b) {
+        for (std::size_t i = 0; i < kGraphRangeCount; ++i) visit(b + 8 * i);
+    };
+    block(current.data());
     if (named_graphs.payload_size() < kGraphBlockSize) return;
     for (NameList::Node n = named_graphs.first(); n != NameList::kNone; n = named_graphs.next(n))
-        graph_block_ranges_visit(named_graphs.payload(n), visit);
+        block(named_graphs.payload(n));
 }
 
 void graph_block_reset(GraphBlock& b) {

@@ -15,16 +15,10 @@ namespace zel {
 inline constexpr std::size_t kGraphRangeCount = 13;
 inline constexpr std::size_t kGraphLabelPlacementOffset = 113;  // six bytes, A..F
 
-// Gives every range corner of the graph settings to `visit(column, row)`,
-// which may rewrite both words: the current block first, then each named
-// graph in list order; within a block the thirteen ranges in block order,
-// the first corner before the second. A corner whose column word is 0xFFFF
-// is skipped.
-void graph_ranges_visit(GraphBlock& current, NameList& named_graphs,
-                        FunctionRef<void(std::uint16_t& col, std::uint16_t& row)> visit);
-
-// The same over one block (`bytes` holds at least 104 bytes).
-void graph_block_ranges_visit(std::uint8_t* bytes, FunctionRef<void(std::uint16_t& col, std::uint16_t& row)> visit);
+// Gives every range of the graph settings to `visit` as its eight bytes
+// (which it may rewrite): the current block first, then each named graph in
+// list order; within a block the thirteen ranges in block order.
+void graph_ranges_visit(GraphBlock& current, NameList& named_graphs, FunctionRef<void(std::uint8_t* range)> visit);
 
 // The reset values of a graph settings block: Line, no titles or legends,
 // no grid, black and white, every series drawn with lines and symbols,

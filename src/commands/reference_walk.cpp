@@ -86,17 +86,10 @@ void for_each_reference_site(Worksheet& sheet, CellAddr* macro_cell, FunctionRef
 
     // Graph ranges are given whole unless both corners are unset; the
     // corner walk then skips an unset corner on its own.
-    const auto graph_block = [&](std::uint8_t* b) {
-        for (std::size_t i = 0; i < kGraphRangeCount; ++i) {
-            std::uint8_t* p = b + 8 * i;
-            if (get_u16(p) == kUnset && get_u16(p + 4) == kUnset) continue;
-            visit_bytes(p, ReferenceHolder::Graph, kA1, true, visit);
-        }
-    };
-    graph_block(sheet.settings.current_graph.data());
-    if (sheet.named_graphs.payload_size() >= kGraphBlockSize)
-        for (NameList::Node n = sheet.named_graphs.first(); n != NameList::kNone; n = sheet.named_graphs.next(n))
-            graph_block(sheet.named_graphs.payload(n));
+    graph_ranges_visit(sheet.settings.current_graph, sheet.named_graphs, [&](std::uint8_t* p) {
+        if (get_u16(p) == kUnset && get_u16(p + 4) == kUnset) return;
+        visit_bytes(p, ReferenceHolder::Graph, kA1, true, visit);
+    });
 
     WorksheetSettings& s = sheet.settings;
     for (Range* r : {&s.table.range, &s.table.input1, &s.table.input2, &s.query.criterion, &s.query.input,
