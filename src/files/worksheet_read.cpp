@@ -87,7 +87,17 @@ void bound_window(WindowBlock& w) {
     w.title_columns = std::min<std::uint16_t>(w.title_columns, kColumns - w.first_title_column);
     w.first_title_row = std::min<std::uint16_t>(w.first_title_row, kRows - 1);
     w.title_rows = std::min<std::uint16_t>(w.title_rows, kRows - w.first_title_row);
-    w.title_rows = std::min(w.title_rows, w.rows_shown);
+    // Titles from a larger screen leave room for at least one scrolling row
+    // and part of one scrolling column, so that the pointer can be shown.
+    w.title_rows = std::min<std::uint16_t>(w.title_rows, w.rows_shown > 0 ? w.rows_shown - 1 : 0);
+    int title_width = 0;
+    for (int i = 0; i < w.title_columns; ++i) {
+        title_width += w.width_of(w.first_title_column + i);
+        if (title_width >= w.window_width) {
+            w.title_columns = static_cast<std::uint16_t>(i);
+            break;
+        }
+    }
 }
 
 enum class ReadMode : std::uint8_t { Retrieve, Combine };

@@ -346,7 +346,12 @@ TEST(WorksheetRead, HostileWindowValuesAreBroughtInsideTheScreen) {
             EXPECT_LE(v.top_row, 2047);
             EXPECT_LE(v.first_title_column + v.title_columns, 256);
             EXPECT_LE(v.first_title_row + v.title_rows, 2048);
-            EXPECT_LE(v.title_rows, v.rows_shown);
+            // The titles leave room for a scrolling row and column, so the
+            // pointer can be shown.
+            EXPECT_LT(v.title_rows, v.rows_shown);
+            int title_width = 0;
+            for (int i = 0; i < v.title_columns; ++i) title_width += v.width_of(v.first_title_column + i);
+            EXPECT_LT(title_width, v.window_width);
             EXPECT_GE(v.global_width, 1);
             EXPECT_LE(v.global_width, 72);
             EXPECT_EQ(v.widths[17], 72);
