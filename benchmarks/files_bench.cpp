@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "commands/erase_worksheet.h"
 #include "files/file_access.h"
 #include "files/worksheet_read.h"

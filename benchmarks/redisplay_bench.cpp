@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/error_report.h"
-#include "app/restart.h"
+#include "ui/error_report.h"
+#include "base/restart.h"
 #include "drivers/dump_display.h"
 #include "drivers/script_keyboard.h"
 #include "formula/recalc.h"
 #include "screen/redisplay.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "sheet/cell_store.h"
 #include "ui/commands.h"
 #include "ui/keys.h"
@@ -38,7 +38,7 @@ struct Sheet {
     NumberStack stack;
     WorksheetSettings settings;
     Redisplay view{screen, cells, settings, stack};
-    Recalc recalc{cells, stack, settings, &screen};
+    Recalc recalc{cells, stack, settings, screen.recalc_display()};
 
     Sheet() {
         reset_window_layout(settings, 80, 25);

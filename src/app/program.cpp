@@ -79,7 +79,7 @@ void Program::build_screen() {
     keys_ = std::make_unique<Keys>(*devices_.keyboard(), *screen_);
     errors_ = std::make_unique<ErrorReport>(*screen_, *keys_);
     ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
-    recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_.get());
+    recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_->recalc_display());
 
     view_ = std::make_unique<Redisplay>(*screen_, sheet_.cells, sheet_.settings, numbers_);
     view_->set_range_names(&sheet_.range_names);

@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "commands/worksheet_commands.h"
-#include "app/error_report.h"
-#include "app/restart.h"
+#include "ui/error_report.h"
+#include "base/restart.h"
 #include "drivers/devices.h"
 #include "files/file_access.h"
-#include "files/file_commands.h"
+#include "commands/file_commands.h"
 #include "formula/recalc.h"
 #include "platform/disk.h"
 #include "platform/environment.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/configuration.h"
-#include "screen/driver_loader.h"
+#include "files/configuration.h"
+#include "drivers/driver_loader.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/reference_word.h"
 
 namespace zel {

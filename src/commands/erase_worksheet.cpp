@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commands/graph_ranges.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel {
 
@@ -46,8 +46,6 @@ void reset_settings(WorksheetSettings& settings, CellStore& cells, const Default
 }
 
 void redraw(ScreenWriter& screen) {
-    screen.indicators().calc = false;
-    screen.indicators().circ = false;
     screen.set_attribute(kAttrNormal);
     if (screen.height() > 4) screen.clear_lines(3, screen.height() - 4);
     screen.mark_for_redraw();

@@ -2,7 +2,7 @@
 // Returning the worksheet and all its settings to those of a fresh worksheet.
 #include <functional>
 
-#include "app/configuration.h"
+#include "sheet/default_settings.h"
 #include "formula/recalc.h"
 #include "screen/screen_writer.h"
 #include "sheet/cell_store.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "commands/copy_move.h"
 #include "formula/reference_word.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "commands/copy_move.h"
 
 namespace zel {

@@ -1,7 +1,7 @@
 #include "commands/range_name_ops.h"
 
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "commands/copy_move.h"
 #include "commands/reference_walk.h"
 #include "formula/reference_word.h"

@@ -7,7 +7,7 @@
 #include "commands/width_prompt.h"
 #include "commands/window_commands.h"
 #include "commands/worksheet_commands.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "ui/prompts.h"
 
 namespace zel {

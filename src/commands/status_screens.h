@@ -2,7 +2,7 @@
 // The settings screens: /Worksheet Status in the control panel and
 // /Worksheet Global Default Status over the worksheet area. Each waits for
 // a key, then leaves the screen marked for redrawing.
-#include "app/configuration.h"
+#include "sheet/default_settings.h"
 #include "sheet/cell_store.h"
 #include "sheet/worksheet_settings.h"
 #include "ui/commands.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
 #include "ui/prompts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "screen/redisplay.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 // registers it; it must live as long as the registry.
 #include <functional>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "commands/erase_worksheet.h"
 #include "commands/sheet_edit.h"
 #include "files/file_access.h"

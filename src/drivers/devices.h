@@ -10,7 +10,7 @@
 #include <string>
 
 #include "screen/driver.h"
-#include "screen/driver_loader.h"
+#include "drivers/driver_loader.h"
 
 namespace zel {
 

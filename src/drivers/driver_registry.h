@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "screen/driver_loader.h"
+#include "drivers/driver_loader.h"
 
 namespace zel {
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/byte_order.h"
+
 namespace zel {
 
 class ByteSource {
@@ -42,17 +44,5 @@ public:
     void write(const std::uint8_t* buf, std::size_t n) override { bytes.insert(bytes.end(), buf, buf + n); }
     std::vector<std::uint8_t> bytes;
 };
-
-// Little-endian fields.
-inline std::uint16_t get_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::int16_t get_i16(const std::uint8_t* p) { return static_cast<std::int16_t>(get_u16(p)); }
-inline void put_u16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-double get_f64(const std::uint8_t* p);
-void put_f64(std::uint8_t* p, double v);
 
 }  // namespace zel

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "platform/disk.h"
 
 namespace zel {

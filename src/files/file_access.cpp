@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "platform/disk.h"
 
 namespace zel {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
 #include "files/worksheet_write.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "sheet/cell_store_number.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/formula_eval.h"
 #include "formula/functions_cells.h"
 #include "sheet/number_stack.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/opcode_table.h"
 #include "formula/ref_parse.h"
 #include "sheet/number_parse.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "sheet/cell_types.h"
 
 namespace zel {

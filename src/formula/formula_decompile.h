@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "sheet/cell_types.h"
 #include "sheet/formula_record.h"
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/eval_handlers.h"
 #include "formula/functions_math.h"
 #include "formula/opcode_table.h"

@@ -2,32 +2,25 @@
 
 #include <algorithm>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/formula_eval.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
-#include "screen/screen_writer.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"
 
 namespace zel {
 
-Recalc::Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen)
-    : cells_(cells),
-      stack_(stack),
-      settings_(settings),
-      screen_(screen),
-      evaluator_(stack, cells),
-      calc_(screen ? &screen->indicators().calc : &own_calc_),
-      circ_(screen ? &screen->indicators().circ : &own_circ_) {}
+Recalc::Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, RecalcDisplay display)
+    : cells_(cells), stack_(stack), settings_(settings), display_(std::move(display)), evaluator_(stack, cells) {}
 
-void Recalc::set_calc(bool on) { *calc_ = on; }
+void Recalc::set_calc(bool on) { state_.calc = on; }
 
-void Recalc::set_circ(bool on) { *circ_ = on; }
+void Recalc::set_circ(bool on) { state_.circ = on; }
 
 void Recalc::mark_redraw() {
-    if (screen_) screen_->mark_for_redraw();
+    if (display_.mark_redraw) display_.mark_redraw();
 }
 
 void Recalc::mark_changed() { cells_.recalc_flags().changed = true; }
@@ -74,10 +67,10 @@ void Recalc::formula_stored(FormulaRecord f) {
 void Recalc::run() {
     RecalcFlags& flags = cells_.recalc_flags();
     if (!flags.changed) return;
-    if (screen_) screen_->show_wait();
+    if (display_.show_wait) display_.show_wait();
     if (flags.order_stale) order();
     int passes = settings_.iteration_count;
-    if (settings_.recalc_order == RecalcOrder::Natural && !*circ_) passes = 1;
+    if (settings_.recalc_order == RecalcOrder::Natural && !state_.circ) passes = 1;
     try {
         for (int pass = 0; pass < passes; ++pass) {
             for (FormulaLink l = cells_.formula_list().head; l != kNoLink;) {

@@ -13,11 +13,12 @@
 //
 // The settings (automatic or manual, the order, the iteration count) are
 // the worksheet's; the flags changed and order stale are the cell store's;
-// the CALC and CIRC indicators are the screen's (a worksheet erase turns
-// them off there), or kept here when there is no screen.
+// the CALC and CIRC states are kept here (the screen reads them for its
+// indicators; a worksheet erase turns them off).
 #include <cstdint>
 
 #include "formula/formula_eval.h"
+#include "formula/recalc_state.h"
 #include "sheet/cell_types.h"
 #include "sheet/formula_record.h"
 #include "sheet/worksheet_settings.h"
@@ -26,13 +27,10 @@ namespace zel {
 
 class CellStore;
 class NumberStack;
-class ScreenWriter;
 
 class Recalc {
 public:
-    // `screen` may be null (no WAIT, no redraw marks; the indicators are
-    // then kept here).
-    Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, ScreenWriter* screen = nullptr);
+    Recalc(CellStore& cells, NumberStack& stack, WorksheetSettings& settings, RecalcDisplay display = {});
     Recalc(const Recalc&) = delete;
     Recalc& operator=(const Recalc&) = delete;
 
@@ -77,8 +75,9 @@ public:
     // Worksheet erase: CALC and CIRC off.
     void reset();
 
-    bool calc_indicator() const { return *calc_; }
-    bool circ_indicator() const { return *circ_; }
+    bool calc_indicator() const { return state_.calc; }
+    bool circ_indicator() const { return state_.circ; }
+    const RecalcState& state() const { return state_; }
 
 private:
     void order_natural();
@@ -92,11 +91,9 @@ private:
     CellStore& cells_;
     NumberStack& stack_;
     WorksheetSettings& settings_;
-    ScreenWriter* screen_;
+    RecalcDisplay display_;
     Evaluator evaluator_;
-    bool own_calc_ = false, own_circ_ = false;
-    bool* calc_;
-    bool* circ_;
+    RecalcState state_;
 
     // State of the ordering pass.
     FormulaChain ordered_{};

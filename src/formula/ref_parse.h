@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "sheet/cell_types.h"
 
 namespace zel {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 // cell's contents as the EDIT key loads it into the entry line.
 #include <string>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "sheet/cell_store.h"
 
 namespace zel {

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "screen/screen_writer.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"

@@ -115,8 +115,8 @@ void ScreenWriter::show_indicators() {
     if (mask_ & shown::kScroll) put_indicator(ind_.locks.scroll, last, w - 10, "SCROLL", 6);
     if (mask_ & shown::kCaps) put_indicator(ind_.locks.caps, last, w - 15, "CAPS", 4);
     if (mask_ & shown::kNum) put_indicator(ind_.locks.num, last, w - 19, "NUM", 3);
-    if (mask_ & shown::kCalc) put_indicator(ind_.calc, last, w - 24, "CALC", 4);
-    if (mask_ & shown::kCirc) put_indicator(ind_.circ, last, w - 29, "CIRC", 4);
+    if (mask_ & shown::kCalc) put_indicator(ind_.recalc && ind_.recalc->calc, last, w - 24, "CALC", 4);
+    if (mask_ & shown::kCirc) put_indicator(ind_.recalc && ind_.recalc->circ, last, w - 29, "CIRC", 4);
     if (mask_ & shown::kStep) put_indicator(ind_.step, last, w - 34, "STEP", 4);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formula/recalc_state.h"
 #include "screen/driver.h"
 
 namespace zel {
@@ -38,7 +39,8 @@ enum class CmdIndicator : std::uint8_t { Off, Cmd, Sst };
 struct Indicators {
     Mode mode = Mode::Ready;
     CmdIndicator cmd = CmdIndicator::Off;
-    bool end = false, calc = false, circ = false, step = false;
+    bool end = false, step = false;
+    const RecalcState* recalc = nullptr;  // CALC and CIRC, as the recalculation keeps them
     LockStates locks;
 };
 
@@ -73,6 +75,10 @@ public:
     void set_line_consumer(std::function<void(const std::string&)> f) { line_consumer_ = std::move(f); }
 
     Indicators& indicators() { return ind_; }
+    // The recalculation's hooks pointed at this screen (WAIT, redraw marks).
+    RecalcDisplay recalc_display() {
+        return RecalcDisplay{[this] { show_wait(); }, [this] { mark_for_redraw(); }};
+    }
     const Indicators& indicators() const { return ind_; }
     void set_mode(Mode m) { ind_.mode = m; }
     Mode mode() const { return ind_.mode; }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 namespace zel {
 

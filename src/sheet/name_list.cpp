@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/restart.h"
-#include "files/byte_stream.h"
+#include "base/restart.h"
+#include "base/byte_order.h"
 
 namespace zel {
 
@@ -18,15 +18,6 @@ std::uint8_t upper(char c) {
 
 bool ends_formula_name(char c) {
     return std::strchr(",)+-*/^#<>=", c) != nullptr && c != '\0';
-}
-
-std::uint32_t get_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void put_u32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "sheet/arena.h"
 #include "sheet/cell_types.h"
 

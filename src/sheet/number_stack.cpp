@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 namespace zel {
 

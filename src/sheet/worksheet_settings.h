@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/window_block.h"
+#include "sheet/window_block.h"
 #include "sheet/cell_types.h"
 
 namespace zel {

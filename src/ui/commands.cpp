@@ -1,6 +1,6 @@
 #include "ui/commands.h"
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "ui/menu.h"
 
 namespace zel {

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error_report.h"
+#include "ui/error_report.h"
 #include "screen/screen_writer.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"

@@ -1,6 +1,6 @@
 #include "ui/keys.h"
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 #include <array>
 #include <chrono>

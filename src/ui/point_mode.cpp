@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/ref_parse.h"
 #include "formula/reference_word.h"
 #include "ui/keys.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "formula/recalc.h"
 #include "screen/redisplay.h"
 #include "sheet/cell_store.h"
@@ -47,7 +47,10 @@ struct SheetHooks {
 
 struct SheetContext {
     SheetContext(Interaction& i, CellStore& c, WorksheetSettings& s, NumberStack& n, Redisplay& v, Recalc& r)
-        : ia(i), cells(c), settings(s), stack(n), view(v), recalc(r) {}
+        : ia(i), cells(c), settings(s), stack(n), view(v), recalc(r) {
+        // The status line shows this recalculation's CALC and CIRC.
+        ia.screen.indicators().recalc = &recalc.state();
+    }
     SheetContext(const SheetContext&) = delete;
     SheetContext& operator=(const SheetContext&) = delete;
 

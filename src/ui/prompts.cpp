@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 namespace zel {
 

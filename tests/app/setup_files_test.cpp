@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "app/setup_files.h"
-#include "screen/driver_loader.h"
+#include "drivers/driver_loader.h"
 
 namespace zel {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/error_report.h"
+#include "ui/error_report.h"
 #include "app/startup_screen.h"
 #include "support/fake_devices.h"
 

@@ -72,7 +72,7 @@ protected:
     Worksheet sheet{1u << 22};
     NumberStack stack;
     Redisplay view{s, sheet.cells, sheet.settings, stack};
-    Recalc recalc{sheet.cells, stack, sheet.settings, &s};
+    Recalc recalc{sheet.cells, stack, sheet.settings, s.recalc_display()};
     SheetContext sc{ia, sheet.cells, sheet.settings, stack, view, recalc};
     Disk disk;
     OpenFile file{disk};

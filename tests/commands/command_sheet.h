@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "commands/graph_ranges.h"
 #include "commands/sheet_edit.h"
 #include "formula/formula_compile.h"

@@ -14,7 +14,7 @@
 #include "commands/window_commands.h"
 #include "command_sheet.h"
 #include "files/fixtures/sample_sheet.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel::testing {
 namespace {

@@ -42,7 +42,10 @@ TEST(EraseWorksheet, EveryItemReturnsToAFreshWorksheet) {
     set.current_graph[113] = 4;  // a data-label placement
     put_u16(set.current_graph.data() + 8, 2);
     s.cells().set_protection(true);
-    screen.indicators().calc = screen.indicators().circ = true;
+    set.recalc_automatic = false;
+    s.recalc.mark_changed();
+    s.recalc.after_command();  // CALC on
+    ASSERT_TRUE(s.recalc.calc_indicator());
     int stopped = 0, cleared = 0;
 
     erase_worksheet(WorksheetErase{s.sheet, defaults, screen, &s.recalc,
@@ -57,8 +60,8 @@ TEST(EraseWorksheet, EveryItemReturnsToAFreshWorksheet) {
     EXPECT_TRUE(s.sheet.named_graphs.empty());
     EXPECT_TRUE(s.sheet.file_name.empty());
     EXPECT_FALSE(s.cells().protection());
-    EXPECT_FALSE(screen.indicators().calc);
-    EXPECT_FALSE(screen.indicators().circ);
+    EXPECT_FALSE(s.recalc.calc_indicator());
+    EXPECT_FALSE(s.recalc.circ_indicator());
     EXPECT_TRUE(screen.marked_for_redraw());
     EXPECT_TRUE(set.recalc_automatic);
     EXPECT_EQ(set.recalc_order, RecalcOrder::Natural);

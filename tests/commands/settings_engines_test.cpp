@@ -3,7 +3,7 @@
 #include "command_sheet.h"
 #include "commands/range_settings.h"
 #include "commands/window_commands.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "files/record_reader.h"
 #include "support/raised.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/criteria_match.h"
 #include "formula/formula_test_support.h"
 #include "sheet/cell_store.h"

@@ -238,25 +238,22 @@ TEST_F(RecalcTest, AStackOverflowIsNotRepeatedByTheNextTurn) {
 TEST_F(RecalcTest, IndicatorsOnTheScreen) {
     testing::FakeDisplay display;
     ScreenWriter screen(display);
-    Recalc recalc(sheet.cells, sheet.stack, sheet.settings, &screen);
+    Recalc recalc(sheet.cells, sheet.stack, sheet.settings, screen.recalc_display());
+    screen.indicators().recalc = &recalc.state();
     sheet.settings.recalc_automatic = false;
     sheet.enter("A1", "+A1+1");
     screen.clear_redraw_mark();
     recalc.after_command();
-    EXPECT_TRUE(screen.indicators().calc);
+    EXPECT_TRUE(recalc.calc_indicator());
     EXPECT_TRUE(screen.marked_for_redraw());
     recalc.calc_key();
-    EXPECT_FALSE(screen.indicators().calc);
-    EXPECT_TRUE(screen.indicators().circ);
-    // The indicators are the screen's: turning them off there (as a
-    // worksheet erase does) is what the recalculation sees.
-    screen.indicators().circ = false;
-    EXPECT_FALSE(recalc.circ_indicator());
-    sheet.cells.recalc_flags().order_stale = true;
-    recalc.calc_key();
+    EXPECT_FALSE(recalc.calc_indicator());
     EXPECT_TRUE(recalc.circ_indicator());
+    // The screen reads the recalculation's own states; an erase turns them off.
+    EXPECT_TRUE(screen.indicators().recalc->circ);
     recalc.reset();
-    EXPECT_FALSE(screen.indicators().circ);
+    EXPECT_FALSE(recalc.circ_indicator());
+    EXPECT_FALSE(screen.indicators().recalc->circ);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "formula/formula_compile.h"
 #include "formula/formula_decompile.h"
 #include "formula/formula_eval.h"
-#include "formula/range_names.h"
+#include "sheet/range_names.h"
 #include "formula/recalc.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/configuration.h"
-#include "app/restart.h"
+#include "files/configuration.h"
+#include "base/restart.h"
 #include "files/byte_stream.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/configuration.h"
-#include "app/restart.h"
+#include "files/configuration.h"
+#include "base/restart.h"
 #include "commands/erase_worksheet.h"
 #include "files/byte_stream.h"
 #include "files/worksheet_read.h"

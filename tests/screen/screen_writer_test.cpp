@@ -35,6 +35,9 @@ struct IndicatorCase {
     void (*on)(Indicators&);
 };
 
+// The recalculation's states that the CALC and CIRC cases point at.
+RecalcState calc_on{true, false}, circ_on{false, true};
+
 const IndicatorCase kIndicators[] = {
     {"CMD ", 0, 9, shown::kCmd, [](Indicators& i) { i.cmd = CmdIndicator::Cmd; }},
     {"SST ", 0, 9, shown::kCmd, [](Indicators& i) { i.cmd = CmdIndicator::Sst; }},
@@ -42,8 +45,8 @@ const IndicatorCase kIndicators[] = {
     {"SCROLL", -1, 10, shown::kScroll, [](Indicators& i) { i.locks.scroll = true; }},
     {"CAPS", -1, 15, shown::kCaps, [](Indicators& i) { i.locks.caps = true; }},
     {"NUM", -1, 19, shown::kNum, [](Indicators& i) { i.locks.num = true; }},
-    {"CALC", -1, 24, shown::kCalc, [](Indicators& i) { i.calc = true; }},
-    {"CIRC", -1, 29, shown::kCirc, [](Indicators& i) { i.circ = true; }},
+    {"CALC", -1, 24, shown::kCalc, [](Indicators& i) { i.recalc = &calc_on; }},
+    {"CIRC", -1, 29, shown::kCirc, [](Indicators& i) { i.recalc = &circ_on; }},
     {"STEP", -1, 34, shown::kStep, [](Indicators& i) { i.step = true; }},
 };
 
@@ -107,7 +110,9 @@ TEST(ScreenWriter, WhileHelpShowsOnlyTheModeAndCmdAreDrawn) {
     Indicators& ind = s.indicators();
     ind.mode = Mode::Help;
     ind.cmd = CmdIndicator::Cmd;
-    ind.end = ind.calc = ind.circ = ind.step = true;
+    const RecalcState both{true, true};
+    ind.end = ind.step = true;
+    ind.recalc = &both;
     ind.locks = LockStates{true, true, true};
     s.shown_mask() = shown::kHelp;
     s.show_indicators();

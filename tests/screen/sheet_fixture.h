@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "screen/cell_description.h"
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"
@@ -75,7 +75,7 @@ protected:
     NumberStack stack;
     WorksheetSettings settings;
     Redisplay view{s, cells, settings, stack};
-    Recalc recalc{cells, stack, settings, &s};
+    Recalc recalc{cells, stack, settings, s.recalc_display()};
     SheetContext sc{ia, cells, settings, stack, view, recalc};
     std::vector<Snap> snaps;
     int pending_error = -1;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "support/raised.h"
 
 namespace zel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "sheet/name_list.h"
 #include "support/raised.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "sheet/number_stack.h"
 #include "support/raised.h"
 

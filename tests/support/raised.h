@@ -3,7 +3,7 @@
 // Restart::kNoError for a plain restart, or kReturned when it returned.
 #include <functional>
 
-#include "app/restart.h"
+#include "base/restart.h"
 
 namespace zel::testing {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/error_report.h"
-#include "app/restart.h"
+#include "ui/error_report.h"
+#include "base/restart.h"
 #include "drivers/screen_image.h"
 #include "drivers/script_keyboard.h"
 #include "formula/recalc.h"

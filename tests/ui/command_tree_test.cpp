@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "ui_fixture.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "ui/command_tree.h"
 #include "ui/line_edit.h"
 #include "ui_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "ui_fixture.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error_report.h"
+#include "ui/error_report.h"
 #include "screen/screen_writer.h"
 #include "support/fake_devices.h"
 #include "ui/commands.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "files/disk_name.h"
 #include "files/file_access.h"
 #include "files/worksheet_read.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 namespace zel {
 namespace {

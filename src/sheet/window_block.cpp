@@ -1,8 +1,8 @@
-#include "screen/window_block.h"
+#include "sheet/window_block.h"
 
 #include <cstring>
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 
 namespace zel {
 

@@ -15,7 +15,7 @@
 // nothing loops without end or indexes outside the 256 column widths.
 #include <optional>
 
-#include "screen/window_block.h"
+#include "sheet/window_block.h"
 #include "sheet/cell_types.h"
 #include "sheet/worksheet_settings.h"
 

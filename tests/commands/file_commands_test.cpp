@@ -1,6 +1,6 @@
 // The /File commands as the user drives them: keys into the /File menu,
 // files on a drive in a fresh directory, the screen on a fake display.
-#include "files/file_commands.h"
+#include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

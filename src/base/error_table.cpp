@@ -1,4 +1,4 @@
-#include "app/error_table.h"
+#include "base/error_table.h"
 
 namespace zel {
 

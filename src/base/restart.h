@@ -4,7 +4,7 @@
 // error (if any) in ERROR mode and begins its next turn. Nothing below the
 // main loop catches Restart except to release a resource and rethrow (RAII
 // does that); translators and tests catch it to read the error number.
-#include "app/error_table.h"
+#include "base/error_table.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "app/configuration.h"
+#include "files/configuration.h"
 #include "files/file_access.h"
 #include "files/record_reader.h"
 #include "platform/disk.h"

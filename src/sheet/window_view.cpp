@@ -1,4 +1,4 @@
-#include "screen/window_view.h"
+#include "sheet/window_view.h"
 
 #include <algorithm>
 

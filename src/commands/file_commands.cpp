@@ -1,10 +1,10 @@
-#include "files/file_commands.h"
+#include "commands/file_commands.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "commands/erase_worksheet.h"
 #include "files/worksheet_write.h"
 #include "formula/ref_parse.h"

@@ -1,8 +1,8 @@
-#include "app/configuration.h"
+#include "files/configuration.h"
 
 #include <cstring>
 
-#include "app/restart.h"
+#include "base/restart.h"
 #include "files/disk_name.h"
 #include "files/file_access.h"
 #include "files/record_reader.h"

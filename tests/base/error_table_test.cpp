@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/error_table.h"
-#include "app/restart.h"
+#include "base/error_table.h"
+#include "base/restart.h"
 #include "sheet/cell_types.h"
 
 namespace zel {

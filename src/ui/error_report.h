@@ -2,7 +2,7 @@
 // Showing an error or a warning on the status line in ERROR mode.
 #include <functional>
 
-#include "app/error_table.h"
+#include "base/error_table.h"
 #include "screen/screen_writer.h"
 #include "ui/keys.h"
 

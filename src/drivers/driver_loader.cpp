@@ -1,4 +1,4 @@
-#include "screen/driver_loader.h"
+#include "drivers/driver_loader.h"
 
 #include <unistd.h>
 
