@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/restart.h"
+#include "formula/code_references.h"
 #include "formula/formula_eval.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
@@ -163,30 +164,22 @@ void Recalc::order_natural() {
 // Scans F's code for the cells it refers to. Damaged code ends the scan
 // where an instruction is invalid or runs past the end.
 void Recalc::visit(FormulaRecord f) {
-    const std::uint8_t* code = f.code();
-    const std::size_t len = f.code_length();
     const CellAddr origin = f.address();
     open_ = false;
-    std::size_t pos = 0;
-    while (pos < len) {
-        const auto n = instruction_length(code, len, pos);
-        if (!n) break;
-        const std::uint8_t* p = code + pos + 1;
-        if (code[pos] == op::Cell) {
-            if (const std::uint16_t c = code_word(p); c != kDeletedWord) consider(resolve_cell(c, code_word(p + 2), origin));
-        } else if (code[pos] == op::Range) {
-            const std::uint16_t c1 = code_word(p), c2 = code_word(p + 4);
-            if (c1 != kDeletedWord && c2 != kDeletedWord) {
-                const Range r = resolve_range(c1, code_word(p + 2), c2, code_word(p + 6), origin);
-                const int last_col = std::min<int>(r.c2, cells_.columns() - 1);
-                const int last_row = std::min<int>(r.r2, cells_.rows() - 1);
-                for (int c = r.c1; c <= last_col; ++c)
-                    for (int row = r.r1; row <= last_row; ++row)
-                        consider(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)});
-            }
+    code_references_visit(static_cast<const std::uint8_t*>(f.code()), f.code_length(), [&](ConstCodeReference ref) {
+        if (!ref.is_range) {
+            if (const std::uint16_t c = ref.word(0); c != kDeletedWord) consider(resolve_cell(c, ref.word(1), origin));
+            return;
         }
-        pos += *n;
-    }
+        const std::uint16_t c1 = ref.word(0), c2 = ref.word(2);
+        if (c1 == kDeletedWord || c2 == kDeletedWord) return;
+        const Range r = resolve_range(c1, ref.word(1), c2, ref.word(3), origin);
+        const int last_col = std::min<int>(r.c2, cells_.columns() - 1);
+        const int last_row = std::min<int>(r.r2, cells_.rows() - 1);
+        for (int c = r.c1; c <= last_col; ++c)
+            for (int row = r.r1; row <= last_row; ++row)
+                consider(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)});
+    });
     if (!open_) {
         cells_.chain_unlink(cells_.formula_list(), f);
         cells_.chain_append(ordered_, f);
