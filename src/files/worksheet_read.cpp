@@ -11,7 +11,7 @@
 #include "files/record_reader.h"
 #include "files/record_types.h"
 #include "files/worksheet_write.h"
-#include "formula/opcode_table.h"
+#include "formula/code_references.h"
 #include "formula/reference_word.h"
 #include "sheet/window_view.h"
 #include "sheet/cell_store_number.h"
@@ -61,17 +61,10 @@ void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
         put_u16(p, cw);
         put_u16(p + 2, rw);
     };
-    for (std::size_t pos = 0; pos < len;) {
-        const auto n = instruction_length(code, len, pos);
-        if (!n) return;
-        if (code[pos] == op::Cell) {
-            corner(code + pos + 1);
-        } else if (code[pos] == op::Range) {
-            corner(code + pos + 1);
-            corner(code + pos + 5);
-        }
-        pos += *n;
-    }
+    code_references_visit(code, len, [&](CodeReference ref) {
+        corner(ref.bytes);
+        if (ref.is_range) corner(ref.bytes + 4);
+    });
 }
 
 // One window's fields brought inside the worksheet.
