@@ -4,7 +4,7 @@
 
 #include "commands/graph_ranges.h"
 #include "files/byte_stream.h"
-#include "formula/opcode_table.h"
+#include "formula/code_references.h"
 #include "formula/reference_word.h"
 
 namespace zel {
@@ -54,17 +54,9 @@ void visit_setting(Range& r, FunctionRef<void(ReferenceSite&)> visit) {
 
 void formula_references_visit(std::uint8_t* code, std::size_t length, CellAddr origin,
                               FunctionRef<void(ReferenceSite&)> visit) {
-    std::size_t pos = 0;
-    while (pos < length) {
-        const std::optional<std::size_t> n = instruction_length(code, length, pos);
-        if (!n) return;
-        const OpShape shape = opcode_info(code[pos]).shape;
-        if (shape == OpShape::Cell)
-            visit_bytes(code + pos + 1, ReferenceHolder::Formula, origin, false, visit);
-        else if (shape == OpShape::Range)
-            visit_bytes(code + pos + 1, ReferenceHolder::Formula, origin, true, visit);
-        pos += *n;
-    }
+    code_references_visit(code, length, [&](CodeReference ref) {
+        visit_bytes(ref.bytes, ReferenceHolder::Formula, origin, ref.is_range, visit);
+    });
 }
 
 void for_each_reference_site(Worksheet& sheet, CellAddr* macro_cell, FunctionRef<void(ReferenceSite&)> visit) {
