@@ -24,19 +24,13 @@ namespace zel {
 // One reference inside formula code: its operand bytes, little-endian
 // words. A cell reference has two (column, row); a range reference four
 // (first corner's column and row, then the second corner's), as typed.
-// With a non-const Byte the words can be rewritten in place.
+// With a non-const Byte the visitor may rewrite them in place.
 template <class Byte>
 struct BasicCodeReference {
     Byte* bytes;
     bool is_range;
 
-    int word_count() const { return is_range ? 4 : 2; }
     std::uint16_t word(int i) const { return get_u16(bytes + 2 * i); }
-    void set_word(int i, std::uint16_t w) const
-        requires(!std::is_const_v<Byte>)
-    {
-        put_u16(bytes + 2 * i, w);
-    }
 };
 
 using CodeReference = BasicCodeReference<std::uint8_t>;
