@@ -142,13 +142,13 @@ TEST(FormulaCompile, RangeNamesBecomeReferenceWords) {
     names.add("GONE", Range{kUnset, 0, kUnset, 0});
     EXPECT_EQ(compile("@SUM(SALES)", at("A1"), &names),
               Bytes({op::Range, 2, 0x80, 2, 0x80, 2, 0x80, 8, 0x80, op::Sum, 1, op::End}));
-    EXPECT_EQ(compile("@SUM($sales)", at("A1"), &names), Bytes({op::Range, 2, 0, 2, 0, 2, 0, 8, 0, op::Sum, 1,
-                                                                op::End}));
+    EXPECT_EQ(compile("@SUM($sales)", at("A1"), &names),
+              Bytes({op::Range, 2, 0, 2, 0, 2, 0, 8, 0, op::Sum, 1, op::End}));
     // Seen from D10: offsets -1 and -7 modulo 256 and 2048.
     EXPECT_EQ(compile("@SUM(SALES)", at("D10"), &names),
               Bytes({op::Range, 0xFF, 0x80, 0xF9, 0x87, 0xFF, 0x80, 0xFF, 0x87, op::Sum, 1, op::End}));
-    EXPECT_EQ(compile("TOTAL*2", at("A1"), &names), Bytes({op::Cell, 1, 0x80, 4, 0x80, op::Integer, 2, 0,
-                                                           op::Multiply, op::End}));
+    EXPECT_EQ(compile("TOTAL*2", at("A1"), &names),
+              Bytes({op::Cell, 1, 0x80, 4, 0x80, op::Integer, 2, 0, op::Multiply, op::End}));
     EXPECT_EQ(compile("IW1", at("A1"), &names), Bytes({op::Cell, 0, 0x80, 0, 0x80, op::End}));
     EXPECT_TRUE(compile("GONE", at("A1"), &names).empty());
     EXPECT_TRUE(compile("SALES+1", at("A1"), &names).empty());  // still a range

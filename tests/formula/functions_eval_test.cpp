@@ -509,8 +509,8 @@ TEST_F(DatabaseTest, BadArguments) {
                           {"@DSUM(C6..A1,2,E2..E1)", 150},        // corners in either order
                           {"@DSUM(A1..C2048,2,E1..E2)", 150},     // rows past the table
                       });
-    const std::vector<std::uint8_t> deleted = {2, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 5, 0, 5, 2, 0,
-                                               2, 4, 0, 0, 0, 4, 0, 1, 0, 91, 3};
+    const std::vector<std::uint8_t> deleted = {op::Range, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 5, 0, op::Integer, 2, 0,
+                                               op::Range, 4, 0, 0, 0, 4, 0, 1, 0, op::DSum, op::End};
     EXPECT_TRUE(is_err(sheet.eval_code(deleted)));
 }
 

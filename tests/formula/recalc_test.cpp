@@ -219,7 +219,7 @@ TEST_F(RecalcTest, CodeLeavingOtherThanOneValueIsError25) {
 TEST_F(RecalcTest, ErrorStopsWhereItIs) {
     sheet.enter("A1", "1");
     sheet.enter("A2", "+A1+1");
-    sheet.store_code("A3", {5, 1, 0, 99, 3});  // invalid opcode
+    sheet.store_code("A3", {op::Integer, 1, 0, 99, op::End});  // invalid opcode
     sheet.enter("A4", "+A1+3");
     EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::FormulaComputation));
     EXPECT_EQ(sheet.value("A2"), 2);
