@@ -108,7 +108,7 @@ using OpHandler = void (*)(Evaluator& ev, std::uint8_t opcode);
     X(DMin,         94, "@DMIN(",    RangeFunction, 3, functions::run_dmin)    \
     X(DMax,         95, "@DMAX(",    RangeFunction, 3, functions::run_dmax)    \
     X(DVar,         96, "@DVAR(",    RangeFunction, 3, functions::run_dvar)    \
-    X(DStd,         97, "@DSTD(",    RangeFunction, 3, functions::run_dstd)   
+    X(DStd,         97, "@DSTD(",    RangeFunction, 3, functions::run_dstd)
 
 // Opcode numbers by name.
 namespace op {
