@@ -5,6 +5,7 @@
 #include "commands/command_prompts.h"
 #include "commands/status_screens.h"
 #include "commands/worksheet_commands.h"
+#include "ui/help_contexts.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
 
@@ -26,15 +27,15 @@ struct NumberDefault {
 
 constexpr NumberDefault kNumberDefaults[] = {
     {CommandId::WorksheetGlobalDefaultPrinterLeft, "Default left margin (0..240): ", 0, 240, "Illegal left margin",
-     help::kDefaultMargins, &DefaultSettings::left_margin, &PrintSettings::left_margin},
+     kHelpDefaultMargins, &DefaultSettings::left_margin, &PrintSettings::left_margin},
     {CommandId::WorksheetGlobalDefaultPrinterRight, "Default right margin (0..240): ", 0, 240,
-     "Illegal right margin", help::kDefaultMargins, &DefaultSettings::right_margin, &PrintSettings::right_margin},
+     "Illegal right margin", kHelpDefaultMargins, &DefaultSettings::right_margin, &PrintSettings::right_margin},
     {CommandId::WorksheetGlobalDefaultPrinterTop, "Default top margin (0..10): ", 0, 10, "Illegal top margin",
-     help::kDefaultMargins, &DefaultSettings::top_margin, &PrintSettings::top_margin},
+     kHelpDefaultMargins, &DefaultSettings::top_margin, &PrintSettings::top_margin},
     {CommandId::WorksheetGlobalDefaultPrinterBottom, "Default bottom margin (0..10): ", 0, 10,
-     "Illegal bottom margin", help::kDefaultMargins, &DefaultSettings::bottom_margin, &PrintSettings::bottom_margin},
+     "Illegal bottom margin", kHelpDefaultMargins, &DefaultSettings::bottom_margin, &PrintSettings::bottom_margin},
     {CommandId::WorksheetGlobalDefaultPrinterPageLength, "Default lines per page (20..100): ", 20, 100,
-     "Illegal page length", help::kDefaultPageLength, &DefaultSettings::page_length, &PrintSettings::page_length},
+     "Illegal page length", kHelpDefaultPageLength, &DefaultSettings::page_length, &PrintSettings::page_length},
 };
 
 // The byte settings chosen from a Yes/No menu.
@@ -108,7 +109,7 @@ void WorksheetCommands::register_defaults(CommandRegistry& r) {
         });
     }
     r.set(CommandId::WorksheetGlobalDefaultPrinterSetup, [this](Interaction& ia) {
-        ia.help_context = help::kDefaultSetup;
+        ia.help_context = kHelpDefaultSetup;
         ia.screen.set_write_position(0, kCommandPromptLine);
         if (!prompt_text(ia, "Default setup string: ", std::span<char>(defaults.setup_string), true))
             return MenuResult::Stay;
@@ -116,7 +117,7 @@ void WorksheetCommands::register_defaults(CommandRegistry& r) {
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetGlobalDefaultDirectory, [this](Interaction& ia) {
-        ia.help_context = help::kDefaultDirectory;
+        ia.help_context = kHelpDefaultDirectory;
         ia.screen.set_write_position(0, kCommandPromptLine);
         std::string dir = field_text(defaults.startup_directory);
         if (!prompt_text(ia, "Current Directory at Startup: ", dir, kStartupDirectoryField, true))

@@ -11,6 +11,7 @@
 #include "sheet/cell_store_number.h"
 #include "sheet/number_parse.h"
 #include "ui/command_tree.h"
+#include "ui/help_contexts.h"
 #include "ui/line_edit.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"

@@ -25,17 +25,6 @@
 
 namespace zel {
 
-// Help contexts of the file prompts.
-inline constexpr int kHelpFileDirectory = 50;
-inline constexpr int kHelpFileRetrieve = 54;
-inline constexpr int kHelpFileSave = 55;
-inline constexpr int kHelpFileErase = 57;
-inline constexpr int kHelpFileXtractName = 60;
-inline constexpr int kHelpFileXtractRange = 61;
-inline constexpr int kHelpFileCombineName = 62;
-inline constexpr int kHelpFileImport = 64;
-inline constexpr int kHelpFileCombineRange = 65;
-
 // The longest typed file name (the editor's limit) and what the current
 // file name keeps of it.
 inline constexpr std::size_t kFileNameTyped = 63;

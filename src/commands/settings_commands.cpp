@@ -8,6 +8,7 @@
 #include "commands/window_commands.h"
 #include "commands/worksheet_commands.h"
 #include "sheet/window_view.h"
+#include "ui/help_contexts.h"
 #include "ui/prompts.h"
 
 namespace zel {
@@ -45,7 +46,7 @@ constexpr int kDefaultDecimals = 2;
 // nothing when the prompt was cancelled.
 std::optional<std::uint8_t> chosen_format(Interaction& ia, const FormatItem& item) {
     if (!item.decimals) return item.value;
-    ia.help_context = help::kDecimalPlaces;
+    ia.help_context = kHelpDecimalPlaces;
     const std::optional<int> d = prompt_number(ia, "Enter number of decimal places (0..15): ", kDefaultDecimals, 0,
                                                15, "Illegal number of decimal places");
     if (!d) return std::nullopt;
@@ -84,7 +85,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
         });
     }
     r.set(CommandId::WorksheetGlobalColumnWidth, [this](Interaction& ia) {
-        ia.help_context = help::kGlobalWidth;
+        ia.help_context = kHelpGlobalColumnWidth;
         return prompt_width(sc, "Enter global column width (1..72): ", sc.window().global_width) ? MenuResult::Done
                                                                                                  : MenuResult::Stay;
     });
@@ -111,7 +112,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetGlobalRecalculationIteration, [this](Interaction& ia) {
-        ia.help_context = help::kIterationCount;
+        ia.help_context = kHelpIterationCount;
         const std::optional<int> n = prompt_number(ia, "Enter iteration count (1..50): ", sc.settings.iteration_count,
                                                    1, 50, "Illegal iteration count");
         if (!n) return MenuResult::Stay;
@@ -134,7 +135,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
         std::uint8_t& width = w.widths[w.cursor_column];
         const std::uint8_t before = width;
         if (width == 0) width = w.global_width;
-        ia.help_context = help::kColumnWidth;
+        ia.help_context = kHelpColumnWidth;
         if (prompt_width(sc, "Enter column width (1..72): ", width)) return MenuResult::Done;
         // Cancelled: a column that followed the global width goes on doing so.
         width = before;
@@ -180,7 +181,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetStatus, [this](Interaction& ia) {
-        ia.help_context = help::kWorksheetStatus;
+        ia.help_context = kHelpWorksheetStatus;
         worksheet_status(ia, sc.settings, sheet.cells);
         return MenuResult::Done;
     });
@@ -191,7 +192,7 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
         r.set(item.range, [this, item](Interaction& ia) {
             const std::optional<std::uint8_t> f = chosen_format(ia, item);
             if (!f) return MenuResult::Stay;
-            const std::optional<Range> range = ask_range_at_pointer(sc, help::kFormatRange, "Enter range to format: ");
+            const std::optional<Range> range = ask_range_at_pointer(sc, kHelpFormatRange, "Enter range to format: ");
             if (!range) return MenuResult::Stay;
             range_format(edit(), *range, *f);
             return MenuResult::Done;
@@ -200,7 +201,7 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
     for (const PrefixItem& item : kPrefixItems) {
         const char prefix = item.prefix;
         r.set(item.range, [this, prefix](Interaction&) {
-            const std::optional<Range> range = ask_range_at_pointer(sc, help::kLabelRange, "Enter range of labels: ");
+            const std::optional<Range> range = ask_range_at_pointer(sc, kHelpLabelRange, "Enter range of labels: ");
             if (!range) return MenuResult::Stay;
             range_label_prefix(edit(), *range, prefix);
             return MenuResult::Done;
@@ -211,8 +212,8 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
         bool protect;
         int help_context;
         const char* prompt;
-    } protection[] = {{CommandId::RangeProtect, true, help::kProtect, "Enter range to protect: "},
-                      {CommandId::RangeUnprotect, false, help::kUnprotect, "Enter range to unprotect: "}};
+    } protection[] = {{CommandId::RangeProtect, true, kHelpProtect, "Enter range to protect: "},
+                      {CommandId::RangeUnprotect, false, kHelpUnprotect, "Enter range to unprotect: "}};
     for (const auto& p : protection) {
         const auto item = p;
         r.set(item.id, [this, item](Interaction&) {
@@ -223,7 +224,7 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
         });
     }
     r.set(CommandId::RangeJustify, [this](Interaction&) {
-        const std::optional<Range> range = ask_range_at_pointer(sc, help::kJustify, "Enter justify range: ");
+        const std::optional<Range> range = ask_range_at_pointer(sc, kHelpJustify, "Enter justify range: ");
         if (!range) return MenuResult::Stay;
         range_justify(edit(), *range);
         return MenuResult::Done;

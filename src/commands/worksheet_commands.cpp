@@ -5,6 +5,7 @@
 #include "commands/insert_delete.h"
 #include "commands/name_prompt.h"
 #include "commands/range_name_ops.h"
+#include "ui/help_contexts.h"
 #include "ui/menu.h"
 
 namespace zel {
@@ -49,13 +50,13 @@ std::optional<FromTo> ask_from_to(SheetContext& sc, int help_context, std::strin
 
 void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
     r.set(CommandId::Copy, [this](Interaction&) {
-        const auto ft = ask_from_to(sc, help::kCopy, "Enter range to copy FROM: ", "Enter range to copy TO: ");
+        const auto ft = ask_from_to(sc, kHelpCopy, "Enter range to copy FROM: ", "Enter range to copy TO: ");
         if (!ft) return MenuResult::Stay;
         copy_block(edit(), ft->from, ft->to, false);
         return MenuResult::Done;
     });
     r.set(CommandId::Move, [this](Interaction&) {
-        const auto ft = ask_from_to(sc, help::kMove, "Enter range to move FROM: ", "Enter range to move TO: ");
+        const auto ft = ask_from_to(sc, kHelpMove, "Enter range to move FROM: ", "Enter range to move TO: ");
         if (!ft) return MenuResult::Stay;
         move_block(edit(), ft->from, CellAddr{ft->to.c1, ft->to.r1}, true);
         return MenuResult::Done;
@@ -63,7 +64,7 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
 
     r.set(CommandId::RangeNameCreate, [this](Interaction& ia) {
         for (;;) {
-            ia.help_context = help::kNameCreate;
+            ia.help_context = kHelpNameCreate;
             ia.screen.set_write_position(0, kCommandPromptLine);
             const std::optional<std::string> name = prompt_name(ia, sheet.range_names, "Enter name: ");
             if (!name) return MenuResult::Stay;
@@ -71,7 +72,7 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
             // range was deleted (a corner 65535) starts free.
             const std::optional<Range> old = sheet.range_names.find(*name);
             Range range = old ? *old : pointer_range(sc);
-            if (!ask_range(sc, help::kNameRange, "Enter range: ", range,
+            if (!ask_range(sc, kHelpNameRange, "Enter range: ", range,
                            old ? RangeStart::FromRange : RangeStart::AtPointer, middle_of_line(sc)))
                 continue;
             name_create(edit(), *name, range);
@@ -79,7 +80,7 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
         }
     });
     r.set(CommandId::RangeNameDelete, [this](Interaction& ia) {
-        ia.help_context = help::kNameDelete;
+        ia.help_context = kHelpNameDelete;
         const std::optional<std::string> name = prompt_name(ia, sheet.range_names, "Enter name to delete: ");
         if (!name) return MenuResult::Stay;
         name_delete(edit(), *name);
@@ -99,7 +100,7 @@ void WorksheetCommands::register_copy_move_names(CommandRegistry& r) {
     for (const auto& l : labels) {
         const LabelSide side = l.side;
         r.set(l.id, [this, side](Interaction& ia) {
-            const std::optional<Range> range = ask_range_at_pointer(sc, help::kNameLabels, "Enter label range: ");
+            const std::optional<Range> range = ask_range_at_pointer(sc, kHelpNameLabels, "Enter label range: ");
             if (!range) return MenuResult::Stay;
             if (name_labels(edit(), side, *range) > 0) ia.screen.beep();
             return MenuResult::Done;
@@ -115,11 +116,11 @@ void WorksheetCommands::register_insert_delete(CommandRegistry& r) {
         int help_context;
         const char* prompt;
     } lines[] = {
-        {CommandId::WorksheetInsertColumn, true, Axis::Columns, help::kInsertColumns, "Enter column insert range: "},
-        {CommandId::WorksheetInsertRow, true, Axis::Rows, help::kInsertRows, "Enter row insert range: "},
-        {CommandId::WorksheetDeleteColumn, false, Axis::Columns, help::kDeleteColumns,
+        {CommandId::WorksheetInsertColumn, true, Axis::Columns, kHelpInsertColumns, "Enter column insert range: "},
+        {CommandId::WorksheetInsertRow, true, Axis::Rows, kHelpInsertRows, "Enter row insert range: "},
+        {CommandId::WorksheetDeleteColumn, false, Axis::Columns, kHelpDeleteColumns,
          "Enter range of columns to delete: "},
-        {CommandId::WorksheetDeleteRow, false, Axis::Rows, help::kDeleteRows, "Enter range of rows to delete: "},
+        {CommandId::WorksheetDeleteRow, false, Axis::Rows, kHelpDeleteRows, "Enter range of rows to delete: "},
     };
     for (const auto& l : lines) {
         const auto item = l;
@@ -136,7 +137,7 @@ void WorksheetCommands::register_insert_delete(CommandRegistry& r) {
         });
     }
     r.set(CommandId::RangeErase, [this](Interaction&) {
-        const std::optional<Range> range = ask_range_at_pointer(sc, help::kRangeErase, "Enter range to erase: ");
+        const std::optional<Range> range = ask_range_at_pointer(sc, kHelpRangeErase, "Enter range to erase: ");
         if (!range) return MenuResult::Stay;
         range_erase(edit(), *range);
         return MenuResult::Done;

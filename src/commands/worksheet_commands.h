@@ -16,35 +16,6 @@
 
 namespace zel {
 
-// Help contexts of the prompts the worksheet commands ask.
-namespace help {
-inline constexpr int kGlobalWidth = 3;
-inline constexpr int kIterationCount = 7;
-inline constexpr int kColumnWidth = 9;
-inline constexpr int kInsertColumns = 14;
-inline constexpr int kInsertRows = 15;
-inline constexpr int kDeleteColumns = 17;
-inline constexpr int kDeleteRows = 18;
-inline constexpr int kWorksheetStatus = 19;
-inline constexpr int kDefaultMargins = 24;
-inline constexpr int kDefaultPageLength = 25;
-inline constexpr int kDefaultSetup = 27;
-inline constexpr int kDefaultDirectory = 28;
-inline constexpr int kDecimalPlaces = 31;
-inline constexpr int kFormatRange = 33;
-inline constexpr int kNameCreate = 35;
-inline constexpr int kNameRange = 36;
-inline constexpr int kNameDelete = 37;
-inline constexpr int kNameLabels = 39;
-inline constexpr int kRangeErase = 40;
-inline constexpr int kJustify = 41;
-inline constexpr int kProtect = 42;
-inline constexpr int kUnprotect = 44;
-inline constexpr int kLabelRange = 45;
-inline constexpr int kCopy = 47;
-inline constexpr int kMove = 48;
-}  // namespace help
-
 // Parts of other subsystems the commands reach; each may stay unset.
 struct WorksheetCommandHooks {
     std::function<CellAddr*()> macro_cell;      // the running macro's current cell, or null

@@ -18,18 +18,18 @@ class Evaluator;
 namespace eval {
 
 // Operands and operators (formula_eval.cpp).
-void number(Evaluator&, std::uint8_t);      // 0
-void cell(Evaluator&, std::uint8_t);        // 1
-void range(Evaluator&, std::uint8_t);       // 2
-void nothing(Evaluator&, std::uint8_t);     // 4 parentheses, 23 unary plus
-void integer(Evaluator&, std::uint8_t);     // 5
+void number(Evaluator&, std::uint8_t);      // Number
+void cell(Evaluator&, std::uint8_t);        // Cell
+void range(Evaluator&, std::uint8_t);       // Range
+void nothing(Evaluator&, std::uint8_t);     // Parens, UnaryPlus
+void integer(Evaluator&, std::uint8_t);     // Integer
 void unused(Evaluator&, std::uint8_t);      // 6, 7, 24..30, 64..79: ERR
-void negate(Evaluator&, std::uint8_t);      // 8
-void arithmetic(Evaluator&, std::uint8_t);  // 9..12
-void power(Evaluator&, std::uint8_t);       // 13
-void compare(Evaluator&, std::uint8_t);     // 14..19
-void logical(Evaluator&, std::uint8_t);     // 20, 21
-void logical_not(Evaluator&, std::uint8_t); // 22
+void negate(Evaluator&, std::uint8_t);      // Negate
+void arithmetic(Evaluator&, std::uint8_t);  // Add, Subtract, Multiply, Divide
+void power(Evaluator&, std::uint8_t);       // Power
+void compare(Evaluator&, std::uint8_t);     // Equal .. Greater
+void logical(Evaluator&, std::uint8_t);     // And, Or
+void logical_not(Evaluator&, std::uint8_t); // Not
 
 // The functions (opcodes 31..63 and 80..97) are in functions_*.h.
 

@@ -2,9 +2,9 @@
 // The formula compiler: formula text to formula code.
 //
 // An operator-precedence parser with one stack of tokens (99 entries) and
-// one output buffer (2048 bytes). Numbers become integer constants (opcode
-// 5) when they are small integers and double constants (opcode 0)
-// otherwise; cell and range references become reference words relative to
+// one output buffer (2048 bytes). Numbers become integer constants
+// (op::Integer) when they are small integers and double constants
+// (op::Number) otherwise; cell and range references become reference words relative to
 // the current cell; function names are looked up in the opcode table. No
 // spaces are allowed anywhere.
 #include <array>

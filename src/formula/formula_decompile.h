@@ -2,7 +2,7 @@
 // The formula decompiler: formula code back to formula text.
 //
 // The text, typed again in the same cell, compiles to a formula with the
-// same value: parentheses stay as written (opcode 4), numbers are shown in
+// same value: parentheses stay as written (op::Parens), numbers are shown in
 // General format, references are resolved against the formula's cell, and
 // a formula that begins with a reference gets a "+" in front. No spaces.
 //

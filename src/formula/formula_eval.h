@@ -51,7 +51,7 @@ public:
         return w;
     }
 
-    // Handlers that push a range entry say so (opcode 2 does).
+    // Handlers that push a range entry say so (op::Range does).
     void note_range_pushed() { ranges_ = true; }
 
     // Pushes a cell's value (cell_value): 0 outside the table and for blank

@@ -23,34 +23,102 @@ class Evaluator;
 // opcode is passed so that one handler may serve several opcodes.
 using OpHandler = void (*)(Evaluator& ev, std::uint8_t opcode);
 
-// Opcode numbers that code refers to by name.
+// Every opcode, once: the name code uses for it (op::Sum), its number, and
+// its entry in the table below. The numbers are those of the file format
+// and never change; bytes missing from the list are unused (0..97) or
+// invalid (98 and above). Columns: name, opcode, text as typed, kind, n,
+// evaluator handler, where n is the precedence of an operator, the
+// argument count of a function (V: a count byte follows) and 1 for Parens.
+// Kinds: the operands Number, Cell, Range, Integer and Function0 (a
+// function without arguments); End; Parens; Unary and Binary operators;
+// Function (values only) and RangeFunction (ranges allowed). The operand
+// bytes follow from the kind: 8 for Number (a double), 4 for Cell (column
+// word, row word), 8 for Range (four words, corners as typed), 2 for
+// Integer (a signed 16-bit value).
+#define ZEL_OPCODE_LIST(X) \
+    X(Number,       0,  "",          Number,        0, eval::number)           \
+    X(Cell,         1,  "",          Cell,          0, eval::cell)             \
+    X(Range,        2,  "",          Range,         0, eval::range)            \
+    X(End,          3,  "",          End,           0, nullptr)                \
+    X(Parens,       4,  "",          Parens,        1, eval::nothing)          \
+    X(Integer,      5,  "",          Integer,       0, eval::integer)          \
+    X(Negate,       8,  "-",         Unary,         6, eval::negate)           \
+    X(Add,          9,  "+",         Binary,        4, eval::arithmetic)       \
+    X(Subtract,     10, "-",         Binary,        4, eval::arithmetic)       \
+    X(Multiply,     11, "*",         Binary,        5, eval::arithmetic)       \
+    X(Divide,       12, "/",         Binary,        5, eval::arithmetic)       \
+    X(Power,        13, "^",         Binary,        7, eval::power)            \
+    X(Equal,        14, "=",         Binary,        3, eval::compare)          \
+    X(NotEqual,     15, "<>",        Binary,        3, eval::compare)          \
+    X(LessEqual,    16, "<=",        Binary,        3, eval::compare)          \
+    X(GreaterEqual, 17, ">=",        Binary,        3, eval::compare)          \
+    X(Less,         18, "<",         Binary,        3, eval::compare)          \
+    X(Greater,      19, ">",         Binary,        3, eval::compare)          \
+    X(And,          20, "#AND#",     Binary,        1, eval::logical)          \
+    X(Or,           21, "#OR#",      Binary,        1, eval::logical)          \
+    X(Not,          22, "#NOT#",     Unary,         2, eval::logical_not)      \
+    X(UnaryPlus,    23, "+",         Unary,         6, eval::nothing)          \
+    X(Na,           31, "@NA",       Function0,     0, functions::run_na)      \
+    X(Err,          32, "@ERR",      Function0,     0, functions::run_err)     \
+    X(Abs,          33, "@ABS(",     Function,      1, functions::run_abs)     \
+    X(Int,          34, "@INT(",     Function,      1, functions::run_int)     \
+    X(Sqrt,         35, "@SQRT(",    Function,      1, functions::run_sqrt)    \
+    X(Log,          36, "@LOG(",     Function,      1, functions::run_log)     \
+    X(Ln,           37, "@LN(",      Function,      1, functions::run_ln)      \
+    X(Pi,           38, "@PI",       Function0,     0, functions::run_pi)      \
+    X(Sin,          39, "@SIN(",     Function,      1, functions::run_sin)     \
+    X(Cos,          40, "@COS(",     Function,      1, functions::run_cos)     \
+    X(Tan,          41, "@TAN(",     Function,      1, functions::run_tan)     \
+    X(Atan2,        42, "@ATAN2(",   Function,      2, functions::run_atan2)   \
+    X(Atan,         43, "@ATAN(",    Function,      1, functions::run_atan)    \
+    X(Asin,         44, "@ASIN(",    Function,      1, functions::run_asin)    \
+    X(Acos,         45, "@ACOS(",    Function,      1, functions::run_acos)    \
+    X(Exp,          46, "@EXP(",     Function,      1, functions::run_exp)     \
+    X(Mod,          47, "@MOD(",     Function,      2, functions::run_mod)     \
+    X(Choose,       48, "@CHOOSE(",  Function,      V, functions::run_choose)  \
+    X(IsNa,         49, "@ISNA(",    Function,      1, functions::run_isna)    \
+    X(IsErr,        50, "@ISERR(",   Function,      1, functions::run_iserr)   \
+    X(False,        51, "@FALSE",    Function0,     0, functions::run_false)   \
+    X(True,         52, "@TRUE",     Function0,     0, functions::run_true)    \
+    X(Rand,         53, "@RAND",     Function0,     0, functions::run_rand)    \
+    X(Date,         54, "@DATE(",    Function,      3, functions::run_date)    \
+    X(Today,        55, "@TODAY",    Function0,     0, functions::run_today)   \
+    X(Pmt,          56, "@PMT(",     Function,      3, functions::run_pmt)     \
+    X(Pv,           57, "@PV(",      Function,      3, functions::run_pv)      \
+    X(Fv,           58, "@FV(",      Function,      3, functions::run_fv)      \
+    X(If,           59, "@IF(",      Function,      3, functions::run_if)      \
+    X(Day,          60, "@DAY(",     Function,      1, functions::run_day)     \
+    X(Month,        61, "@MONTH(",   Function,      1, functions::run_month)   \
+    X(Year,         62, "@YEAR(",    Function,      1, functions::run_year)    \
+    X(Round,        63, "@ROUND(",   Function,      2, functions::run_round)   \
+    X(Sum,          80, "@SUM(",     RangeFunction, V, functions::run_sum)     \
+    X(Avg,          81, "@AVG(",     RangeFunction, V, functions::run_avg)     \
+    X(Count,        82, "@COUNT(",   RangeFunction, V, functions::run_count)   \
+    X(Min,          83, "@MIN(",     RangeFunction, V, functions::run_min)     \
+    X(Max,          84, "@MAX(",     RangeFunction, V, functions::run_max)     \
+    X(VLookup,      85, "@VLOOKUP(", RangeFunction, 3, functions::run_vlookup) \
+    X(Npv,          86, "@NPV(",     RangeFunction, 2, functions::run_npv)     \
+    X(Var,          87, "@VAR(",     RangeFunction, V, functions::run_var)     \
+    X(Std,          88, "@STD(",     RangeFunction, V, functions::run_std)     \
+    X(Irr,          89, "@IRR(",     RangeFunction, 2, functions::run_irr)     \
+    X(HLookup,      90, "@HLOOKUP(", RangeFunction, 3, functions::run_hlookup) \
+    X(DSum,         91, "@DSUM(",    RangeFunction, 3, functions::run_dsum)    \
+    X(DAvg,         92, "@DAVG(",    RangeFunction, 3, functions::run_davg)    \
+    X(DCount,       93, "@DCOUNT(",  RangeFunction, 3, functions::run_dcount)  \
+    X(DMin,         94, "@DMIN(",    RangeFunction, 3, functions::run_dmin)    \
+    X(DMax,         95, "@DMAX(",    RangeFunction, 3, functions::run_dmax)    \
+    X(DVar,         96, "@DVAR(",    RangeFunction, 3, functions::run_dvar)    \
+    X(DStd,         97, "@DSTD(",    RangeFunction, 3, functions::run_dstd)
+
+// Opcode numbers by name.
 namespace op {
-inline constexpr std::uint8_t Number = 0;      // 8 bytes: a double
-inline constexpr std::uint8_t Cell = 1;        // 4 bytes: column word, row word
-inline constexpr std::uint8_t Range = 2;       // 8 bytes: four words, corners as typed
-inline constexpr std::uint8_t End = 3;
-inline constexpr std::uint8_t Parens = 4;
-inline constexpr std::uint8_t Integer = 5;     // 2 bytes: a signed 16-bit value
-inline constexpr std::uint8_t Negate = 8;
-inline constexpr std::uint8_t Add = 9;
-inline constexpr std::uint8_t Subtract = 10;
-inline constexpr std::uint8_t Multiply = 11;
-inline constexpr std::uint8_t Divide = 12;
-inline constexpr std::uint8_t Power = 13;
-inline constexpr std::uint8_t Equal = 14;
-inline constexpr std::uint8_t NotEqual = 15;
-inline constexpr std::uint8_t LessEqual = 16;
-inline constexpr std::uint8_t GreaterEqual = 17;
-inline constexpr std::uint8_t Less = 18;
-inline constexpr std::uint8_t Greater = 19;
-inline constexpr std::uint8_t And = 20;
-inline constexpr std::uint8_t Or = 21;
-inline constexpr std::uint8_t Not = 22;
-inline constexpr std::uint8_t UnaryPlus = 23;
-inline constexpr std::uint8_t FirstFunction = 31;   // @NA
-inline constexpr std::uint8_t LastValueFunction = 63;
-inline constexpr std::uint8_t FirstRangeFunction = 80;  // @SUM
-inline constexpr std::uint8_t LastOpcode = 97;      // @DSTD; 98 and above are invalid
+#define ZEL_OPCODE_NAME(name, opcode, text, kind, n, handler) inline constexpr std::uint8_t name = opcode;
+ZEL_OPCODE_LIST(ZEL_OPCODE_NAME)
+#undef ZEL_OPCODE_NAME
+inline constexpr std::uint8_t FirstFunction = Na;
+inline constexpr std::uint8_t LastValueFunction = Round;
+inline constexpr std::uint8_t FirstRangeFunction = Sum;
+inline constexpr std::uint8_t LastOpcode = DStd;   // 98 and above are invalid
 }  // namespace op
 
 // What an opcode is, for every reader of code.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formula/opcode_table.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
 #include "translators/worksheet_cells.h"
@@ -21,8 +22,8 @@ constexpr const char* kUsageText[] = {
 constexpr std::uint8_t kLabelFormat = 0xFF;
 constexpr char kLabelPrefix = '\'';
 constexpr std::uint8_t kWidestColumn = 72;     // the widest column the worksheet allows
-constexpr std::uint8_t kTrueCode[] = {52, 3};  // @TRUE, end
-constexpr std::uint8_t kFalseCode[] = {51, 3}; // @FALSE, end
+constexpr std::uint8_t kTrueCode[] = {op::True, op::End};
+constexpr std::uint8_t kFalseCode[] = {op::False, op::End};
 
 std::uint8_t format_of(const dbase::Field& f) {
     if (f.type != 'N') return 0xFF;                     // default format

@@ -19,23 +19,13 @@ struct Spelling {
     const char* name;
 };
 constexpr Spelling kSpellings[] = {
-    {32, "@ERROR"},   {36, "@LOG10("},   {48, "@CHOOSEX("},
-    {50, "@ISERROR("}, {81, "@AVERAGE("}, {92, "@DAVERAGE("},
+    {op::Err, "@ERROR"},     {op::Log, "@LOG10("},   {op::Choose, "@CHOOSEX("},
+    {op::IsErr, "@ISERROR("}, {op::Avg, "@AVERAGE("}, {op::DAvg, "@DAVERAGE("},
 };
 // Searched after all the others; it becomes @VLOOKUP or @HLOOKUP.
 constexpr const char* kLookupName = "@LOOKUP(";
 constexpr int kLookupArgs = 2;
 constexpr std::int16_t kLookupOffset = 1;
-
-// What @LOOKUP becomes: over one column, and over a row.
-std::uint8_t lookup_by_column() {
-    static const std::uint8_t opcode = *find_function("@VLOOKUP(");
-    return opcode;
-}
-std::uint8_t lookup_by_row() {
-    static const std::uint8_t opcode = *find_function("@HLOOKUP(");
-    return opcode;
-}
 
 const char* visicalc_name(std::uint8_t opcode) {
     for (const Spelling& s : kSpellings)
@@ -252,12 +242,12 @@ bool VisicalcCompiler::lookup_rewrite(const Item& range, std::uint8_t& opcode) {
         const int col = range.first.col + 1;
         if (col >= kColumns) return false;
         put_u16(words + 4, typed_word(col, cell_.col, false));
-        opcode = lookup_by_column();
+        opcode = op::VLookup;
     } else {
         const int row = range.first.row + 1;
         if (row >= kRows) return false;
         put_u16(words + 6, typed_word(row, cell_.row, range.first.row_absolute));
-        opcode = lookup_by_row();
+        opcode = op::HLookup;
     }
     emit(op::Integer);
     emit_word(static_cast<std::uint16_t>(kLookupOffset));

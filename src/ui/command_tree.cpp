@@ -1,7 +1,11 @@
 #include "ui/command_tree.h"
 
-#include <initializer_list>
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "ui/help_contexts.h"
 
 namespace zel {
 
@@ -41,18 +45,30 @@ MenuItem command_then(std::string_view name, std::string_view description, Comma
     return item;
 }
 
-void fill(Menu& menu, std::string_view title, int help_context, bool items_stay,
-          std::initializer_list<MenuItem> items) {
-    menu.title = title;
-    menu.help_context = help_context;
-    menu.items_stay = items_stay;
-    menu.items.assign(items.begin(), items.end());
+// The id `n` places after `first` in the command list, where the ids of a
+// family of menus follow one another.
+constexpr CommandId nth(CommandId first, std::size_t n) {
+    return static_cast<CommandId>(static_cast<std::size_t>(first) + n);
 }
+
+// The families' ids, checked at their ends.
+static_assert(nth(C::WorksheetGlobalDefaultPrinterInterface2Baud110, 8) ==
+              C::WorksheetGlobalDefaultPrinterInterface2Baud19200);
+static_assert(nth(C::WorksheetGlobalDefaultPrinterInterface4Baud110, 8) ==
+              C::WorksheetGlobalDefaultPrinterInterface4Baud19200);
+static_assert(nth(C::GraphOptionsFormatGraphLines, 4) == C::GraphOptionsFormatALines);
+static_assert(nth(C::GraphOptionsFormatALines, 4 * 5 + 3) == C::GraphOptionsFormatFNeither);
+static_assert(nth(C::GraphOptionsDataLabelsACenter, 5 * 5 + 4) == C::GraphOptionsDataLabelsFBelow);
+
+// The graph's data ranges, as their menus name them.
+constexpr char kRangeLetters[] = "ABCDEF";
+
+constexpr const char* kBaudRates[] = {"110", "150", "300", "600", "1200", "2400", "4800", "9600", "19200"};
 
 }  // namespace
 
 CommandTree::CommandTree() {
-    fill(main, "Main menu", 128, kItemsReturn, {
+    define(main, "Main menu", kHelpMainMenu, kItemsReturn, {
         sub("Worksheet", "Global, Insert, Delete, Column-Width, Erase, Titles, Window, Status", worksheet),
         sub("Range", "Format, Label-Prefix, Erase, Name, Justify, Protect, Unprotect, Input", range),
         leaf("Copy", "Copy a cell or range of cells", C::Copy),
@@ -63,7 +79,7 @@ CommandTree::CommandTree() {
         sub("Data", "Fill, Table, Sort, Query, Distribution", data),
         sub("Quit", "End Zelkon session (Have you saved your work ?)", quit),
     });
-    fill(worksheet, "/Worksheet", 0, kItemsReturn, {
+    define(worksheet, "/Worksheet", kHelpWorksheetMenu, kItemsReturn, {
         sub("Global", "Set worksheet settings", worksheet_global),
         sub("Insert", "Insert blank column(s) or row(s)", worksheet_insert),
         sub("Delete", "Delete entire column(s) or row(s)", worksheet_delete),
@@ -73,7 +89,7 @@ CommandTree::CommandTree() {
         sub("Window", "Set split-screen and synchronized scrolling", worksheet_window),
         leaf("Status", "Display worksheet settings", C::WorksheetStatus),
     });
-    fill(worksheet_global, "/Worksheet Global", 1, kItemsReturn, {
+    define(worksheet_global, "/Worksheet Global", kHelpGlobalMenu, kItemsReturn, {
         sub("Format", "Set global format", global_format),
         sub("Label-Prefix", "Set global label alignment prefix (Left, Right, Center)", global_label_prefix),
         leaf("Column-Width", "Set global column width", C::WorksheetGlobalColumnWidth),
@@ -81,7 +97,7 @@ CommandTree::CommandTree() {
         sub("Protection", "Turn protection on or off", global_protection),
         sub("Default", "Define default disk and printer settings", global_default),
     });
-    fill(global_format, "/Worksheet Global Format", 4, kItemsReturn, {
+    define(global_format, "/Worksheet Global Format", kHelpGlobalFormatMenu, kItemsReturn, {
         leaf("Fixed", "Fixed number of decimal places (x.xx)", C::WorksheetGlobalFormatFixed),
         leaf("Scientific", "Exponential format (x.xxE+xx)", C::WorksheetGlobalFormatScientific),
         leaf("Currency", "Currency format ($x,xxx.xx)", C::WorksheetGlobalFormatCurrency),
@@ -92,17 +108,17 @@ CommandTree::CommandTree() {
         sub("Date", "Date formats", global_format_date),
         leaf("Text", "Display formula instead of value", C::WorksheetGlobalFormatText),
     });
-    fill(global_format_date, "/Worksheet Global Format Date", 32, kItemsReturn, {
+    define(global_format_date, "/Worksheet Global Format Date", kHelpDateFormatMenu, kItemsReturn, {
         leaf("1 (DD-MMM-YY)", "Day-Month-Year", C::WorksheetGlobalFormatDate1),
         leaf("2 (DD-MMM)", "Day-Month", C::WorksheetGlobalFormatDate2),
         leaf("3 (MMM-YY)", "Month-Year", C::WorksheetGlobalFormatDate3),
     });
-    fill(global_label_prefix, "/Worksheet Global Label-Prefix", 5, kItemsReturn, {
+    define(global_label_prefix, "/Worksheet Global Label-Prefix", kHelpGlobalLabelPrefixMenu, kItemsReturn, {
         leaf("Left", "Align labels with left edges of cells", C::WorksheetGlobalLabelPrefixLeft),
         leaf("Right", "Align labels with right edges of cells", C::WorksheetGlobalLabelPrefixRight),
         leaf("Center", "Center labels in cells", C::WorksheetGlobalLabelPrefixCenter),
     });
-    fill(global_recalculation, "/Worksheet Global Recalculation", 2, kItemsReturn, {
+    define(global_recalculation, "/Worksheet Global Recalculation", kHelpRecalculationMenu, kItemsReturn, {
         leaf("Natural", "Recalculate in natural order", C::WorksheetGlobalRecalculationNatural),
         leaf("Columnwise", "Recalculate in columnwise order", C::WorksheetGlobalRecalculationColumnwise),
         leaf("Rowwise", "Recalculate in rowwise order", C::WorksheetGlobalRecalculationRowwise),
@@ -110,18 +126,18 @@ CommandTree::CommandTree() {
         leaf("Manual", "Recalculate only by command", C::WorksheetGlobalRecalculationManual),
         leaf("Iteration", "Set iteration count", C::WorksheetGlobalRecalculationIteration),
     });
-    fill(global_protection, "/Worksheet Global Protection", 6, kItemsReturn, {
+    define(global_protection, "/Worksheet Global Protection", kHelpProtectionMenu, kItemsReturn, {
         leaf("Enable", "Turn protection on", C::WorksheetGlobalProtectionEnable),
         leaf("Disable", "Turn protection off", C::WorksheetGlobalProtectionDisable),
     });
-    fill(global_default, "/Worksheet Global Default", 20, kItemsStay, {
+    define(global_default, "/Worksheet Global Default", kHelpDefaultMenu, kItemsStay, {
         sub("Printer", "Specify printer interface and default settings", default_printer),
         leaf("Directory", "Specify startup directory", C::WorksheetGlobalDefaultDirectory),
         leaf("Status", "Display all default settings", C::WorksheetGlobalDefaultStatus),
         leaf("Update", "Save default settings in configuration file", C::WorksheetGlobalDefaultUpdate),
         leaf("Quit", "End configuration session", C::WorksheetGlobalDefaultQuit, kLeaves),
     });
-    fill(default_printer, "/Worksheet Global Default Printer", 21, kItemsStay, {
+    define(default_printer, "/Worksheet Global Default Printer", kHelpDefaultPrinterMenu, kItemsStay, {
         sub("Interface", "Specify printer interface", default_printer_interface),
         sub("Auto-LF", "Automatic line feed at end of line", default_printer_auto_lf),
         leaf("Left", "Set default left margin", C::WorksheetGlobalDefaultPrinterLeft),
@@ -133,72 +149,63 @@ CommandTree::CommandTree() {
         leaf("Setup", "Set default setup string", C::WorksheetGlobalDefaultPrinterSetup),
         leaf("Quit", "Return to Default menu", C::WorksheetGlobalDefaultPrinterQuit, kLeaves),
     });
-    fill(default_printer_interface, "/Worksheet Global Default Printer Interface", 22, kItemsReturn, {
+    define(default_printer_interface, "/Worksheet Global Default Printer Interface", kHelpInterfaceMenu, kItemsReturn, {
         leaf("1", "Parallel interface", C::WorksheetGlobalDefaultPrinterInterface1),
-        command_then("2", "Serial interface", C::WorksheetGlobalDefaultPrinterInterface2, baud_rate_2),
+        command_then("2", "Serial interface", C::WorksheetGlobalDefaultPrinterInterface2, baud_rate[0]),
         leaf("3", "2nd Parallel interface", C::WorksheetGlobalDefaultPrinterInterface3),
-        command_then("4", "2nd Serial interface", C::WorksheetGlobalDefaultPrinterInterface4, baud_rate_4),
+        command_then("4", "2nd Serial interface", C::WorksheetGlobalDefaultPrinterInterface4, baud_rate[1]),
     });
-    fill(baud_rate_2, "/Worksheet Global Default Printer Interface 2", 22, kItemsReturn, {
-        leaf("1", "110 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud110),
-        leaf("2", "150 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud150),
-        leaf("3", "300 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud300),
-        leaf("4", "600 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud600),
-        leaf("5", "1200 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud1200),
-        leaf("6", "2400 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud2400),
-        leaf("7", "4800 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud4800),
-        leaf("8", "9600 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud9600),
-        leaf("9", "19200 baud", C::WorksheetGlobalDefaultPrinterInterface2Baud19200),
-    });
-    fill(baud_rate_4, "/Worksheet Global Default Printer Interface 4", 22, kItemsReturn, {
-        leaf("1", "110 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud110),
-        leaf("2", "150 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud150),
-        leaf("3", "300 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud300),
-        leaf("4", "600 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud600),
-        leaf("5", "1200 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud1200),
-        leaf("6", "2400 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud2400),
-        leaf("7", "4800 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud4800),
-        leaf("8", "9600 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud9600),
-        leaf("9", "19200 baud", C::WorksheetGlobalDefaultPrinterInterface4Baud19200),
-    });
-    fill(default_printer_auto_lf, "/Worksheet Global Default Printer Auto-LF", 23, kItemsReturn, {
+    const struct {
+        int interface;
+        CommandId first;
+    } serial[] = {{2, C::WorksheetGlobalDefaultPrinterInterface2Baud110},
+                  {4, C::WorksheetGlobalDefaultPrinterInterface4Baud110}};
+    for (std::size_t s = 0; s < baud_rate.size(); ++s) {
+        std::vector<MenuItem> items;
+        for (std::size_t k = 0; k < std::size(kBaudRates); ++k)
+            items.push_back(
+                leaf(std::to_string(k + 1), std::string(kBaudRates[k]) + " baud", nth(serial[s].first, k)));
+        define(baud_rate[s], "/Worksheet Global Default Printer Interface " + std::to_string(serial[s].interface),
+               kHelpInterfaceMenu, kItemsReturn, std::move(items));
+    }
+    define(default_printer_auto_lf, "/Worksheet Global Default Printer Auto-LF", kHelpAutoLineFeedMenu, kItemsReturn, {
         leaf("Yes", "Printer automatically outputs LF after CR", C::WorksheetGlobalDefaultPrinterAutoLFYes),
         leaf("No", "Printer does not automatically output LF after CR", C::WorksheetGlobalDefaultPrinterAutoLFNo),
     });
-    fill(default_printer_wait, "/Worksheet Global Default Printer Wait", 26, kItemsReturn, {
+    define(default_printer_wait, "/Worksheet Global Default Printer Wait", kHelpWaitMenu, kItemsReturn, {
         leaf("No", "Do not wait at end of page for paper change", C::WorksheetGlobalDefaultPrinterWaitNo),
         leaf("Yes", "Wait at end of page for paper change", C::WorksheetGlobalDefaultPrinterWaitYes),
     });
-    fill(worksheet_insert, "/Worksheet Insert", 13, kItemsReturn, {
+    define(worksheet_insert, "/Worksheet Insert", kHelpInsertMenu, kItemsReturn, {
         leaf("Column", "Insert one or more blank columns to the left of the cell pointer", C::WorksheetInsertColumn),
         leaf("Row", "Insert one or more blank rows above the cell pointer", C::WorksheetInsertRow),
     });
-    fill(worksheet_delete, "/Worksheet Delete", 16, kItemsReturn, {
+    define(worksheet_delete, "/Worksheet Delete", kHelpDeleteMenu, kItemsReturn, {
         leaf("Column", "Delete one or more columns", C::WorksheetDeleteColumn),
         leaf("Row", "Delete one or more rows", C::WorksheetDeleteRow),
     });
-    fill(worksheet_column_width, "/Worksheet Column-Width", 8, kItemsReturn, {
+    define(worksheet_column_width, "/Worksheet Column-Width", kHelpColumnWidthMenu, kItemsReturn, {
         leaf("Set", "Set width of current column", C::WorksheetColumnWidthSet),
         leaf("Reset", "Use global column width", C::WorksheetColumnWidthReset),
     });
-    fill(worksheet_erase, "/Worksheet Erase", 10, kItemsReturn, {
+    define(worksheet_erase, "/Worksheet Erase", kHelpWorksheetEraseMenu, kItemsReturn, {
         leaf("No", "Do not erase the worksheet; return to READY mode", C::WorksheetEraseNo),
         leaf("Yes", "Erase the entire worksheet", C::WorksheetEraseYes),
     });
-    fill(worksheet_titles, "/Worksheet Titles", 11, kItemsReturn, {
+    define(worksheet_titles, "/Worksheet Titles", kHelpTitlesMenu, kItemsReturn, {
         leaf("Both", "Set both horizontal and vertical titles", C::WorksheetTitlesBoth),
         leaf("Horizontal", "Freeze all rows above the cell pointer", C::WorksheetTitlesHorizontal),
         leaf("Vertical", "Freeze all columns to the left of the cell pointer", C::WorksheetTitlesVertical),
         leaf("Clear", "Eliminate horizontal and vertical titles", C::WorksheetTitlesClear),
     });
-    fill(worksheet_window, "/Worksheet Window", 12, kItemsReturn, {
+    define(worksheet_window, "/Worksheet Window", kHelpWindowMenu, kItemsReturn, {
         leaf("Horizontal", "Split the screen horizontally at the current row", C::WorksheetWindowHorizontal),
         leaf("Vertical", "Split the screen vertically at the current column", C::WorksheetWindowVertical),
         leaf("Sync", "Synchronize scrolling", C::WorksheetWindowSync),
         leaf("Unsync", "Unsynchronize scrolling", C::WorksheetWindowUnsync),
         leaf("Clear", "Eliminate split-screen display", C::WorksheetWindowClear),
     });
-    fill(range, "/Range", 29, kItemsReturn, {
+    define(range, "/Range", kHelpRangeMenu, kItemsReturn, {
         sub("Format", "Format a cell or range of cells", range_format),
         sub("Label-Prefix", "Align a label or range of labels (Left, Right, or Center)", range_label_prefix),
         leaf("Erase", "Erase a cell or range of cells", C::RangeErase),
@@ -208,7 +215,7 @@ CommandTree::CommandTree() {
         leaf("Unprotect", "Allow changes to a range", C::RangeUnprotect),
         leaf("Input", "Enter data into the unprotected cells in a range", C::RangeInput),
     });
-    fill(range_format, "/Range Format", 30, kItemsReturn, {
+    define(range_format, "/Range Format", kHelpRangeFormatMenu, kItemsReturn, {
         leaf("Fixed", "Fixed number of decimal places (x.xx)", C::RangeFormatFixed),
         leaf("Scientific", "Exponential format (x.xxE+xx)", C::RangeFormatScientific),
         leaf("Currency", "Currency format ($x,xxx.xx)", C::RangeFormatCurrency),
@@ -220,29 +227,29 @@ CommandTree::CommandTree() {
         leaf("Text", "Display formula instead of value", C::RangeFormatText),
         leaf("Reset", "Use global format", C::RangeFormatReset),
     });
-    fill(range_format_date, "/Range Format Date", 32, kItemsReturn, {
+    define(range_format_date, "/Range Format Date", kHelpDateFormatMenu, kItemsReturn, {
         leaf("1 (DD-MMM-YY)", "Day-Month-Year", C::RangeFormatDate1),
         leaf("2 (DD-MMM)", "Day-Month", C::RangeFormatDate2),
         leaf("3 (MMM-YY)", "Month-Year", C::RangeFormatDate3),
     });
-    fill(range_label_prefix, "/Range Label-Prefix", 43, kItemsReturn, {
+    define(range_label_prefix, "/Range Label-Prefix", kHelpRangeLabelPrefixMenu, kItemsReturn, {
         leaf("Left", "Align labels with left edges of cells", C::RangeLabelPrefixLeft),
         leaf("Right", "Align labels with right edges of cells", C::RangeLabelPrefixRight),
         leaf("Center", "Center labels in cells", C::RangeLabelPrefixCenter),
     });
-    fill(range_name, "/Range Name", 34, kItemsReturn, {
+    define(range_name, "/Range Name", kHelpNameMenu, kItemsReturn, {
         leaf("Create", "Create or modify a range name", C::RangeNameCreate),
         leaf("Delete", "Delete a range name", C::RangeNameDelete),
         sub("Labels", "Create names from a range of labels", range_name_labels),
         leaf("Reset", "Delete all range names", C::RangeNameReset),
     });
-    fill(range_name_labels, "/Range Name Labels", 38, kItemsReturn, {
+    define(range_name_labels, "/Range Name Labels", kHelpNameLabelsMenu, kItemsReturn, {
         leaf("Right", "Each label in range names cell to its right", C::RangeNameLabelsRight),
         leaf("Down", "Each label in range names cell below it", C::RangeNameLabelsDown),
         leaf("Left", "Each label in range names cell to its left", C::RangeNameLabelsLeft),
         leaf("Up", "Each label in range names cell above it", C::RangeNameLabelsUp),
     });
-    fill(file, "/File", 51, kItemsReturn, {
+    define(file, "/File", kHelpFileMenu, kItemsReturn, {
         leaf("Retrieve", "Erase the worksheet and read a worksheet file", C::FileRetrieve),
         leaf("Save", "Store the entire worksheet in a worksheet file", C::FileSave),
         sub("Combine", "Incorporate all or part of a worksheet file into the worksheet", file_combine),
@@ -252,50 +259,50 @@ CommandTree::CommandTree() {
         sub("Import", "Read text or numbers from a print file into the worksheet", file_import),
         leaf("Directory", "Display and/or set the current directory", C::FileDirectory),
     });
-    fill(file_combine, "/File Combine", 52, kItemsReturn, {
+    define(file_combine, "/File Combine", kHelpFileCombineMenu, kItemsReturn, {
         sub("Copy", "Replace cells in worksheet with cell from file", file_combine_copy),
         sub("Add", "Add values from file to values in worksheet", file_combine_add),
         sub("Subtract", "Subtract values from file from values in worksheet", file_combine_subtract),
     });
-    fill(file_combine_copy, "/File Combine Copy", 53, kItemsReturn, {
+    define(file_combine_copy, "/File Combine Copy", kHelpFileCombineWhatMenu, kItemsReturn, {
         leaf("Entire File", "Incorporate entire file into worksheet", C::FileCombineCopyEntireFile),
         leaf("Named Range", "Incorporate only a named range from file into worksheet", C::FileCombineCopyNamedRange),
     });
-    fill(file_combine_add, "/File Combine Add", 53, kItemsReturn, {
+    define(file_combine_add, "/File Combine Add", kHelpFileCombineWhatMenu, kItemsReturn, {
         leaf("Entire File", "Incorporate entire file into worksheet", C::FileCombineAddEntireFile),
         leaf("Named Range", "Incorporate only a named range from file into worksheet", C::FileCombineAddNamedRange),
     });
-    fill(file_combine_subtract, "/File Combine Subtract", 53, kItemsReturn, {
+    define(file_combine_subtract, "/File Combine Subtract", kHelpFileCombineWhatMenu, kItemsReturn, {
         leaf("Entire File", "Incorporate entire file into worksheet", C::FileCombineSubtractEntireFile),
         leaf("Named Range", "Incorporate only a named range from file into worksheet", C::FileCombineSubtractNamedRange),
     });
-    fill(file_xtract, "/File Xtract", 59, kItemsReturn, {
+    define(file_xtract, "/File Xtract", kHelpFileXtractMenu, kItemsReturn, {
         leaf("Formulas", "Save formulas", C::FileXtractFormulas),
         leaf("Values", "Save current formula values only", C::FileXtractValues),
     });
-    fill(file_erase, "/File Erase", 56, kItemsReturn, {
+    define(file_erase, "/File Erase", kHelpFileEraseMenu, kItemsReturn, {
         command_then("Worksheet", "Erase worksheet file", C::FileEraseWorksheet, file_erase_confirmation),
         command_then("Print", "Erase print file", C::FileErasePrint, file_erase_confirmation),
         command_then("Graph", "Erase graph file", C::FileEraseGraph, file_erase_confirmation),
     });
-    fill(file_erase_confirmation, "/File Erase confirmation", 58, kItemsReturn, {
+    define(file_erase_confirmation, "/File Erase confirmation", kHelpFileEraseConfirmationMenu, kItemsReturn, {
         leaf("No", "Cancel command -- Do not erase the file", C::FileEraseNo),
         leaf("Yes", "Erase the file", C::FileEraseYes),
     });
-    fill(file_list, "/File List", 66, kItemsReturn, {
+    define(file_list, "/File List", kHelpFileListMenu, kItemsReturn, {
         leaf("Worksheet", "Display the names of all worksheet files on current disk", C::FileListWorksheet),
         leaf("Print", "Display the names of all print files on current disk", C::FileListPrint),
         leaf("Graph", "Display the names of all graph files on current disk", C::FileListGraph),
     });
-    fill(file_import, "/File Import", 63, kItemsReturn, {
+    define(file_import, "/File Import", kHelpFileImportMenu, kItemsReturn, {
         leaf("Text", "Enter each line of file as a single label", C::FileImportText),
         leaf("Numbers", "Treat each line as numbers and quoted labels", C::FileImportNumbers),
     });
-    fill(print_destination, "/Print destination", 67, kItemsReturn, {
+    define(print_destination, "/Print destination", kHelpPrintDestinationMenu, kItemsReturn, {
         command_then("Printer", "Send print output directly to printer", C::PrintPrinter, print),
         command_then("File", "Send print output to file", C::PrintFile, print),
     });
-    fill(print, "/Print", 68, kItemsStay, {
+    define(print, "/Print", kHelpPrintMenu, kItemsStay, {
         leaf("Range", "Specify a range to print", C::PrintRange),
         leaf("Line", "Advance one line", C::PrintLine),
         leaf("Page", "Advance to top of page", C::PrintPage),
@@ -305,7 +312,7 @@ CommandTree::CommandTree() {
         leaf("Go", "Print the specified range", C::PrintGo),
         leaf("Quit", "Return to READY mode", C::PrintQuit, kLeaves),
     });
-    fill(print_options, "/Print Options", 69, kItemsStay, {
+    define(print_options, "/Print Options", kHelpPrintOptionsMenu, kItemsStay, {
         leaf("Header", "Specify header line", C::PrintOptionsHeader),
         leaf("Footer", "Specify footer line", C::PrintOptionsFooter),
         sub("Margins", "Set left, right, top, or bottom margin", print_options_margins),
@@ -315,29 +322,29 @@ CommandTree::CommandTree() {
         sub("Other", "Cell formulas, Unformatted output", print_options_other),
         leaf("Quit", "Return to Print menu", C::PrintOptionsQuit, kLeaves),
     });
-    fill(print_options_margins, "/Print Options Margins", 73, kItemsReturn, {
+    define(print_options_margins, "/Print Options Margins", kHelpPrintMarginsMenu, kItemsReturn, {
         leaf("Left", "Set left margin", C::PrintOptionsMarginsLeft),
         leaf("Right", "Set right margin", C::PrintOptionsMarginsRight),
         leaf("Top", "Set top margin", C::PrintOptionsMarginsTop),
         leaf("Bottom", "Set bottom margin", C::PrintOptionsMarginsBottom),
     });
-    fill(print_options_borders, "/Print Options Borders", 76, kItemsReturn, {
+    define(print_options_borders, "/Print Options Borders", kHelpPrintBordersMenu, kItemsReturn, {
         leaf("Columns", "Set border columns to appear to the left of each range", C::PrintOptionsBordersColumns),
         leaf("Rows", "Set border rows to appear above each range", C::PrintOptionsBordersRows),
     });
-    fill(print_options_other, "/Print Options Other", 80, kItemsReturn, {
+    define(print_options_other, "/Print Options Other", kHelpPrintOtherMenu, kItemsReturn, {
         leaf("As-Displayed", "Print range as displayed", C::PrintOptionsOtherAsDisplayed),
         leaf("Cell-Formulas", "List cell entries, one-per-line", C::PrintOptionsOtherCellFormulas),
         leaf("Formatted", "Print headers, footers, and page breaks", C::PrintOptionsOtherFormatted),
         leaf("Unformatted", "Suppress headers, footers, and page breaks", C::PrintOptionsOtherUnformatted),
     });
-    fill(print_clear, "/Print Clear", 79, kItemsReturn, {
+    define(print_clear, "/Print Clear", kHelpPrintClearMenu, kItemsReturn, {
         leaf("All", "Return all print settings to default values", C::PrintClearAll),
         leaf("Range", "Cancel print range", C::PrintClearRange),
         leaf("Borders", "Cancel border column and row ranges", C::PrintClearBorders),
         leaf("Format", "Return margins, page length, and setup string to default settings", C::PrintClearFormat),
     });
-    fill(graph, "/Graph", 81, kItemsStay, {
+    define(graph, "/Graph", kHelpGraphMenu, kItemsStay, {
         sub("Type", "Set graph type", graph_type),
         leaf("X", "Set X-range", C::GraphX),
         leaf("A", "Set first data range", C::GraphA),
@@ -353,14 +360,14 @@ CommandTree::CommandTree() {
         sub("Name", "Use, Create, Delete, or Reset named graphs", graph_name),
         leaf("Quit", "Return to READY mode", C::GraphQuit, kLeaves),
     });
-    fill(graph_type, "/Graph Type", 87, kItemsReturn, {
+    define(graph_type, "/Graph Type", kHelpGraphTypeMenu, kItemsReturn, {
         leaf("Line", "Line graph", C::GraphTypeLine),
         leaf("Bar", "Bar graph", C::GraphTypeBar),
         leaf("XY", "XY graph", C::GraphTypeXY),
         leaf("Stacked-Bar", "Stacked bar graph", C::GraphTypeStackedBar),
         leaf("Pie", "Pie chart", C::GraphTypePie),
     });
-    fill(graph_reset, "/Graph Reset", 90, kItemsReturn, {
+    define(graph_reset, "/Graph Reset", kHelpGraphResetMenu, kItemsReturn, {
         leaf("Graph", "Cancel all graph settings", C::GraphResetGraph),
         leaf("X", "Cancel X-range", C::GraphResetX),
         leaf("A", "Cancel A-range", C::GraphResetA),
@@ -371,7 +378,7 @@ CommandTree::CommandTree() {
         leaf("F", "Cancel F-range", C::GraphResetF),
         leaf("Quit", "Return to Graph menu", C::GraphResetQuit),
     });
-    fill(graph_options, "/Graph Options", 92, kItemsStay, {
+    define(graph_options, "/Graph Options", kHelpGraphOptionsMenu, kItemsStay, {
         sub("Legend", "Specify data-range legends", graph_legend),
         sub("Format", "Draw lines or symbols in Line or XY graphs", graph_format),
         sub("Titles", "Specify graph title or axis title lines", graph_titles),
@@ -382,7 +389,7 @@ CommandTree::CommandTree() {
         sub("Data-Labels", "Specify label ranges corresponding to data ranges", graph_data_labels),
         leaf("Quit", "Return to Graph menu", C::GraphOptionsQuit, kLeaves),
     });
-    fill(graph_legend, "/Graph Options Legend", 96, kItemsReturn, {
+    define(graph_legend, "/Graph Options Legend", kHelpGraphLegendMenu, kItemsReturn, {
         leaf("A", "Set legend for A-range", C::GraphOptionsLegendA),
         leaf("B", "Set legend for B-range", C::GraphOptionsLegendB),
         leaf("C", "Set legend for C-range", C::GraphOptionsLegendC),
@@ -390,76 +397,47 @@ CommandTree::CommandTree() {
         leaf("E", "Set legend for E-range", C::GraphOptionsLegendE),
         leaf("F", "Set legend for F-range", C::GraphOptionsLegendF),
     });
-    fill(graph_format, "/Graph Options Format", 104, kItemsStay, {
+    define(graph_format, "/Graph Options Format", kHelpGraphFormatMenu, kItemsStay, {
         sub("Graph", "Set format for all ranges", graph_format_graph),
-        sub("A", "Set A-range format", graph_format_a),
-        sub("B", "Set B-range format", graph_format_b),
-        sub("C", "Set C-range format", graph_format_c),
-        sub("D", "Set D-range format", graph_format_d),
-        sub("E", "Set E-range format", graph_format_e),
-        sub("F", "Set F-range format", graph_format_f),
+        sub("A", "Set A-range format", graph_format_range[0]),
+        sub("B", "Set B-range format", graph_format_range[1]),
+        sub("C", "Set C-range format", graph_format_range[2]),
+        sub("D", "Set D-range format", graph_format_range[3]),
+        sub("E", "Set E-range format", graph_format_range[4]),
+        sub("F", "Set F-range format", graph_format_range[5]),
         leaf("Quit", "Return to Graph Options menu", C::GraphOptionsFormatQuit, kLeaves),
     });
-    fill(graph_format_graph, "/Graph Options Format Graph", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatGraphLines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatGraphSymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatGraphBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatGraphNeither),
-    });
-    fill(graph_format_a, "/Graph Options Format A", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatALines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatASymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatABoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatANeither),
-    });
-    fill(graph_format_b, "/Graph Options Format B", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatBLines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatBSymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatBBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatBNeither),
-    });
-    fill(graph_format_c, "/Graph Options Format C", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatCLines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatCSymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatCBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatCNeither),
-    });
-    fill(graph_format_d, "/Graph Options Format D", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatDLines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatDSymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatDBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatDNeither),
-    });
-    fill(graph_format_e, "/Graph Options Format E", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatELines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatESymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatEBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatENeither),
-    });
-    fill(graph_format_f, "/Graph Options Format F", 104, kItemsReturn, {
-        leaf("Lines", "Draw lines between data points", C::GraphOptionsFormatFLines),
-        leaf("Symbols", "Draw symbols at data points", C::GraphOptionsFormatFSymbols),
-        leaf("Both", "Draw symbols at data points and lines between data points", C::GraphOptionsFormatFBoth),
-        leaf("Neither", "Display data-labels only", C::GraphOptionsFormatFNeither),
-    });
-    fill(graph_titles, "/Graph Options Titles", 94, kItemsReturn, {
+    // The line-and-symbol menus: for all ranges, then one for each range.
+    auto line_and_symbol = [this](Menu& menu, const std::string& of, CommandId first) {
+        define(menu, "/Graph Options Format " + of, kHelpGraphFormatMenu, kItemsReturn, {
+            leaf("Lines", "Draw lines between data points", nth(first, 0)),
+            leaf("Symbols", "Draw symbols at data points", nth(first, 1)),
+            leaf("Both", "Draw symbols at data points and lines between data points", nth(first, 2)),
+            leaf("Neither", "Display data-labels only", nth(first, 3)),
+        });
+    };
+    line_and_symbol(graph_format_graph, "Graph", C::GraphOptionsFormatGraphLines);
+    for (std::size_t i = 0; i < graph_format_range.size(); ++i)
+        line_and_symbol(graph_format_range[i], std::string(1, kRangeLetters[i]),
+                        nth(C::GraphOptionsFormatALines, 4 * i));
+    define(graph_titles, "/Graph Options Titles", kHelpGraphTitlesMenu, kItemsReturn, {
         leaf("First", "Specify first graph title line", C::GraphOptionsTitlesFirst),
         leaf("Second", "Specify second graph title line", C::GraphOptionsTitlesSecond),
         leaf("X-Axis", "Specify X-axis title", C::GraphOptionsTitlesXAxis),
         leaf("Y-Axis", "Specify Y-axis title", C::GraphOptionsTitlesYAxis),
     });
-    fill(graph_grid, "/Graph Options Grid", 93, kItemsReturn, {
+    define(graph_grid, "/Graph Options Grid", kHelpGraphGridMenu, kItemsReturn, {
         leaf("Horizontal", "Draw horizontal grid lines", C::GraphOptionsGridHorizontal),
         leaf("Vertical", "Draw vertical grid lines", C::GraphOptionsGridVertical),
         leaf("Both", "Draw both horizontal and vertical grid lines", C::GraphOptionsGridBoth),
         leaf("Clear", "Draw no grid lines", C::GraphOptionsGridClear),
     });
-    fill(graph_scale, "/Graph Options Scale", 101, kItemsReturn, {
+    define(graph_scale, "/Graph Options Scale", kHelpGraphScaleMenu, kItemsReturn, {
         sub("Y Scale", "Set Y-axis scaling", graph_y_scale),
         sub("X Scale", "Set X-axis scaling", graph_x_scale),
         leaf("Skip", "Display every n-th cell in X range", C::GraphOptionsScaleSkip),
     });
-    fill(graph_y_scale, "/Graph Options Scale Y Scale", 102, kItemsStay, {
+    define(graph_y_scale, "/Graph Options Scale Y Scale", kHelpAxisScaleMenu, kItemsStay, {
         leaf("Automatic", "Scale automatically based on data ranges", C::GraphOptionsScaleYScaleAutomatic),
         leaf("Manual", "Scale according to specified Lower and Upper limits", C::GraphOptionsScaleYScaleManual),
         leaf("Lower", "Set Lower limit", C::GraphOptionsScaleYScaleLower),
@@ -467,7 +445,7 @@ CommandTree::CommandTree() {
         leaf("Format", "Specify format for scale numbers", C::GraphOptionsScaleYScaleFormat),
         leaf("Quit", "Return to Graph menu", C::GraphOptionsScaleYScaleQuit, kLeaves),
     });
-    fill(graph_x_scale, "/Graph Options Scale X Scale", 102, kItemsStay, {
+    define(graph_x_scale, "/Graph Options Scale X Scale", kHelpAxisScaleMenu, kItemsStay, {
         leaf("Automatic", "Scale automatically based on data ranges", C::GraphOptionsScaleXScaleAutomatic),
         leaf("Manual", "Scale according to specified Lower and Upper limits", C::GraphOptionsScaleXScaleManual),
         leaf("Lower", "Set Lower limit", C::GraphOptionsScaleXScaleLower),
@@ -475,76 +453,45 @@ CommandTree::CommandTree() {
         leaf("Format", "Specify format for scale numbers", C::GraphOptionsScaleXScaleFormat),
         leaf("Quit", "Return to Graph menu", C::GraphOptionsScaleXScaleQuit, kLeaves),
     });
-    fill(graph_data_labels, "/Graph Options Data-Labels", 98, kItemsStay, {
-        command_then("A", "Specify data-labels for A-range", C::GraphOptionsDataLabelsA, graph_data_labels_a),
-        command_then("B", "Specify data-labels for B-range", C::GraphOptionsDataLabelsB, graph_data_labels_b),
-        command_then("C", "Specify data-labels for C-range", C::GraphOptionsDataLabelsC, graph_data_labels_c),
-        command_then("D", "Specify data-labels for D-range", C::GraphOptionsDataLabelsD, graph_data_labels_d),
-        command_then("E", "Specify data-labels for E-range", C::GraphOptionsDataLabelsE, graph_data_labels_e),
-        command_then("F", "Specify data-labels for F-range", C::GraphOptionsDataLabelsF, graph_data_labels_f),
+    define(graph_data_labels, "/Graph Options Data-Labels", kHelpDataLabelsMenu, kItemsStay, {
+        command_then("A", "Specify data-labels for A-range", C::GraphOptionsDataLabelsA, graph_data_labels_range[0]),
+        command_then("B", "Specify data-labels for B-range", C::GraphOptionsDataLabelsB, graph_data_labels_range[1]),
+        command_then("C", "Specify data-labels for C-range", C::GraphOptionsDataLabelsC, graph_data_labels_range[2]),
+        command_then("D", "Specify data-labels for D-range", C::GraphOptionsDataLabelsD, graph_data_labels_range[3]),
+        command_then("E", "Specify data-labels for E-range", C::GraphOptionsDataLabelsE, graph_data_labels_range[4]),
+        command_then("F", "Specify data-labels for F-range", C::GraphOptionsDataLabelsF, graph_data_labels_range[5]),
         leaf("Quit", "Return to Graph Options menu", C::GraphOptionsDataLabelsQuit, kLeaves),
     });
-    fill(graph_data_labels_a, "/Graph Options Data-Labels A", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsACenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsALeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsAAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsARight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsABelow),
-    });
-    fill(graph_data_labels_b, "/Graph Options Data-Labels B", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsBCenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsBLeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsBAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsBRight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsBBelow),
-    });
-    fill(graph_data_labels_c, "/Graph Options Data-Labels C", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsCCenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsCLeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsCAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsCRight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsCBelow),
-    });
-    fill(graph_data_labels_d, "/Graph Options Data-Labels D", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsDCenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsDLeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsDAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsDRight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsDBelow),
-    });
-    fill(graph_data_labels_e, "/Graph Options Data-Labels E", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsECenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsELeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsEAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsERight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsEBelow),
-    });
-    fill(graph_data_labels_f, "/Graph Options Data-Labels F", 100, kItemsReturn, {
-        leaf("Center", "Align center of labels with data point", C::GraphOptionsDataLabelsFCenter),
-        leaf("Left", "Place label left of data point", C::GraphOptionsDataLabelsFLeft),
-        leaf("Above", "Place label above data point", C::GraphOptionsDataLabelsFAbove),
-        leaf("Right", "Place label right of data point", C::GraphOptionsDataLabelsFRight),
-        leaf("Below", "Place label below data point", C::GraphOptionsDataLabelsFBelow),
-    });
-    fill(graph_name, "/Graph Name", 83, kItemsReturn, {
+    for (std::size_t i = 0; i < graph_data_labels_range.size(); ++i) {
+        const CommandId first = nth(C::GraphOptionsDataLabelsACenter, 5 * i);
+        define(graph_data_labels_range[i], "/Graph Options Data-Labels " + std::string(1, kRangeLetters[i]),
+               kHelpDataLabelAlignmentMenu, kItemsReturn, {
+                   leaf("Center", "Align center of labels with data point", nth(first, 0)),
+                   leaf("Left", "Place label left of data point", nth(first, 1)),
+                   leaf("Above", "Place label above data point", nth(first, 2)),
+                   leaf("Right", "Place label right of data point", nth(first, 3)),
+                   leaf("Below", "Place label below data point", nth(first, 4)),
+               });
+    }
+    define(graph_name, "/Graph Name", kHelpGraphNameMenu, kItemsReturn, {
         leaf("Use", "Make a named graph the current graph", C::GraphNameUse),
         leaf("Create", "Save the current graph as a named graph", C::GraphNameCreate),
         leaf("Delete", "Delete a named graph", C::GraphNameDelete),
         leaf("Reset", "Delete all named graphs", C::GraphNameReset),
     });
-    fill(data, "/Data", 105, kItemsReturn, {
+    define(data, "/Data", kHelpDataMenu, kItemsReturn, {
         leaf("Fill", "Fill a range with numbers", C::DataFill),
         sub("Table", "Create a table of values", data_table),
         sub("Sort", "Sort data records", data_sort),
         command_then("Query", "Find all data records satisfying given criteria", C::DataQuery, data_query),
         leaf("Distribution", "Calculate frequency distribution of a range", C::DataDistribution),
     });
-    fill(data_table, "/Data Table", 116, kItemsReturn, {
+    define(data_table, "/Data Table", kHelpDataTableMenu, kItemsReturn, {
         leaf("1", "One input cell, one or more dependent formulas", C::DataTable1),
         leaf("2", "Two input cells, one dependent formula", C::DataTable2),
         leaf("Reset", "Reset table ranges and disable TABLE key", C::DataTableReset),
     });
-    fill(data_sort, "/Data Sort", 112, kItemsStay, {
+    define(data_sort, "/Data Sort", kHelpDataSortMenu, kItemsStay, {
         leaf("Data-Range", "Specify records to be sorted", C::DataSortDataRange),
         leaf("Primary-Key", "Specify primary sort key column", C::DataSortPrimaryKey),
         leaf("Secondary-Key", "Specify secondary sort key column", C::DataSortSecondaryKey),
@@ -552,7 +499,7 @@ CommandTree::CommandTree() {
         leaf("Go", "Perform sort and return to READY mode", C::DataSortGo, kLeaves),
         leaf("Quit", "Return to READY mode", C::DataSortQuit, kLeaves),
     });
-    fill(data_query, "/Data Query", 106, kItemsStay, {
+    define(data_query, "/Data Query", kHelpDataQueryMenu, kItemsStay, {
         leaf("Input", "Set the range containing data records", C::DataQueryInput),
         leaf("Criterion", "Set the range containing criteria", C::DataQueryCriterion),
         leaf("Output", "Set the range to which extracted records are copied", C::DataQueryOutput),
@@ -563,100 +510,27 @@ CommandTree::CommandTree() {
         leaf("Reset", "Cancel Input, Criterion, and Output ranges", C::DataQueryReset),
         leaf("Quit", "Return to READY mode", C::DataQueryQuit, kLeaves),
     });
-    fill(data_query_delete, "/Data Query Delete", 111, kItemsReturn, {
+    define(data_query_delete, "/Data Query Delete", kHelpDataQueryDeleteMenu, kItemsReturn, {
         leaf("Cancel", "Do NOT delete any records, return to Data Query menu", C::DataQueryDeleteCancel),
         leaf("Delete", "Delete records and contract Input range", C::DataQueryDeleteDelete),
     });
-    fill(quit, "/Quit", 125, kItemsReturn, {
+    define(quit, "/Quit", kHelpQuitMenu, kItemsReturn, {
         leaf("No", "Do not end Zelkon session; return to READY mode", C::QuitNo),
         leaf("Yes", "End Zelkon session (Remember to save your worksheet first)", C::QuitYes),
     });
-    fill(replace_confirmation, "Replace confirmation", 132, kItemsReturn, {
+    define(replace_confirmation, "Replace confirmation", kHelpReplaceConfirmationMenu, kItemsReturn, {
         leaf("Cancel", "Cancel command -- Leave existing file intact", C::ConfirmReplaceCancel),
         leaf("Replace", "Erase existing file and create a new file", C::ConfirmReplaceReplace),
     });
 }
 
-std::vector<const Menu*> CommandTree::all() const {
-    return {
-        &main,
-        &worksheet,
-        &worksheet_global,
-        &global_format,
-        &global_format_date,
-        &global_label_prefix,
-        &global_recalculation,
-        &global_protection,
-        &global_default,
-        &default_printer,
-        &default_printer_interface,
-        &baud_rate_2,
-        &baud_rate_4,
-        &default_printer_auto_lf,
-        &default_printer_wait,
-        &worksheet_insert,
-        &worksheet_delete,
-        &worksheet_column_width,
-        &worksheet_erase,
-        &worksheet_titles,
-        &worksheet_window,
-        &range,
-        &range_format,
-        &range_format_date,
-        &range_label_prefix,
-        &range_name,
-        &range_name_labels,
-        &file,
-        &file_combine,
-        &file_combine_copy,
-        &file_combine_add,
-        &file_combine_subtract,
-        &file_xtract,
-        &file_erase,
-        &file_erase_confirmation,
-        &file_list,
-        &file_import,
-        &print_destination,
-        &print,
-        &print_options,
-        &print_options_margins,
-        &print_options_borders,
-        &print_options_other,
-        &print_clear,
-        &graph,
-        &graph_type,
-        &graph_reset,
-        &graph_options,
-        &graph_legend,
-        &graph_format,
-        &graph_format_graph,
-        &graph_format_a,
-        &graph_format_b,
-        &graph_format_c,
-        &graph_format_d,
-        &graph_format_e,
-        &graph_format_f,
-        &graph_titles,
-        &graph_grid,
-        &graph_scale,
-        &graph_y_scale,
-        &graph_x_scale,
-        &graph_data_labels,
-        &graph_data_labels_a,
-        &graph_data_labels_b,
-        &graph_data_labels_c,
-        &graph_data_labels_d,
-        &graph_data_labels_e,
-        &graph_data_labels_f,
-        &graph_name,
-        &data,
-        &data_table,
-        &data_sort,
-        &data_query,
-        &data_query_delete,
-        &quit,
-        &replace_confirmation,
-    };
+void CommandTree::define(Menu& menu, std::string title, int help_context, bool items_stay,
+                         std::vector<MenuItem> items) {
+    menu.title = std::move(title);
+    menu.help_context = help_context;
+    menu.items_stay = items_stay;
+    menu.items = std::move(items);
+    all_.push_back(&menu);
 }
 
 const CommandTree& command_tree() {

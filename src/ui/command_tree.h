@@ -4,7 +4,11 @@
 // and whose items do different things there (the Date menu under both
 // Format menus, the baud-rate menu under interfaces 2 and 4, the
 // line-and-symbol menu under each graph range) has one table per place, so
-// every leaf has its own command id.
+// every leaf has its own command id; such families are built by one loop
+// each, counting through their ids in the command list. Every menu joins
+// the list of all menus where it is defined.
+#include <array>
+#include <string>
 #include <vector>
 
 #include "ui/menu.h"
@@ -30,8 +34,7 @@ struct CommandTree {
     Menu global_default;
     Menu default_printer;
     Menu default_printer_interface;
-    Menu baud_rate_2;
-    Menu baud_rate_4;
+    std::array<Menu, 2> baud_rate;   // after interface 2, after interface 4
     Menu default_printer_auto_lf;
     Menu default_printer_wait;
     Menu worksheet_insert;
@@ -70,24 +73,14 @@ struct CommandTree {
     Menu graph_legend;
     Menu graph_format;
     Menu graph_format_graph;
-    Menu graph_format_a;
-    Menu graph_format_b;
-    Menu graph_format_c;
-    Menu graph_format_d;
-    Menu graph_format_e;
-    Menu graph_format_f;
+    std::array<Menu, 6> graph_format_range;        // ranges A..F
     Menu graph_titles;
     Menu graph_grid;
     Menu graph_scale;
     Menu graph_y_scale;
     Menu graph_x_scale;
     Menu graph_data_labels;
-    Menu graph_data_labels_a;
-    Menu graph_data_labels_b;
-    Menu graph_data_labels_c;
-    Menu graph_data_labels_d;
-    Menu graph_data_labels_e;
-    Menu graph_data_labels_f;
+    std::array<Menu, 6> graph_data_labels_range;   // ranges A..F
     Menu graph_name;
     Menu data;
     Menu data_table;
@@ -97,8 +90,14 @@ struct CommandTree {
     Menu quit;
     Menu replace_confirmation;
 
-    // Every table above, in the order declared.
-    std::vector<const Menu*> all() const;
+    // Every menu of the tree, in the order defined: each one joins the
+    // list as the constructor defines it.
+    const std::vector<const Menu*>& all() const { return all_; }
+
+private:
+    void define(Menu& menu, std::string title, int help_context, bool items_stay, std::vector<MenuItem> items);
+
+    std::vector<const Menu*> all_;
 };
 
 // The one command tree of the program.

@@ -31,9 +31,6 @@ struct Interaction;
 // to READY; stay shows the calling menu again with the same item highlighted.
 enum class MenuResult : std::uint8_t { Done, Stay };
 
-// Help context meaning "no help screen" (the /XM menus of a macro).
-inline constexpr int kNoHelpContext = 0xFFFF;
-
 #define ZEL_COMMAND_LIST(X) \
     X(Copy) \
     X(Move) \

@@ -1,5 +1,7 @@
 #include "ui/error_report.h"
 
+#include "ui/help_contexts.h"
+
 namespace zel {
 
 void ErrorReport::show_and_wait(int error_number) {
@@ -9,7 +11,7 @@ void ErrorReport::show_and_wait(int error_number) {
     keys_.discard_typeahead();
     screen_.beep();
     screen_.set_mode(Mode::Error);
-    if (set_help_context) set_help_context(kErrorHelpContext);
+    if (set_help_context) set_help_context(kHelpErrorScreen);
     for (;;) {
         std::uint8_t k = keys_.get_key();
         if (k == key::Enter || k == key::Esc) break;

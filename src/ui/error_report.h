@@ -8,8 +8,6 @@
 
 namespace zel {
 
-inline constexpr int kErrorHelpContext = 127;
-
 class ErrorReport {
 public:
     ErrorReport(ScreenWriter& screen, Keys& keys) : screen_(screen), keys_(keys) {}

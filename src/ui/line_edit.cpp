@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/commands.h"
+#include "ui/help_contexts.h"
 
 namespace zel {
 

@@ -20,12 +20,6 @@ inline constexpr std::size_t kValueAnswerSize = 80;   // value prompt answer
 inline constexpr std::size_t kRangeAnswerSize = 60;   // typed range answer
 inline constexpr std::size_t kEntryMaxText = 240;     // EDIT's copy of a cell is cut to this
 
-// Help contexts the editor sets while it follows the text (READY flag only).
-inline constexpr int kHelpReady = 126;
-inline constexpr int kHelpValue = 129;
-inline constexpr int kHelpLabel = 130;
-inline constexpr int kHelpEdit = 131;
-
 // + - @ ( $ # . and the digits: an entry beginning with one is a value.
 bool is_value_start(char c);
 // ( + - * / ^ = > < # , : after one of them an operand is expected, so a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/commands.h"
+#include "ui/help_contexts.h"
 
 namespace zel {
 

@@ -5,6 +5,7 @@
 #include "base/restart.h"
 #include "formula/ref_parse.h"
 #include "formula/reference_word.h"
+#include "ui/help_contexts.h"
 #include "ui/keys.h"
 #include "ui/ready_entry.h"
 
@@ -349,7 +350,7 @@ private:
 }  // namespace
 
 void range_input(SheetContext& sc) {
-    sc.ia.help_context = kRangeInputHelpContext;
+    sc.ia.help_context = kHelpRangeInput;
     ScreenWriter& screen = sc.screen();
     screen.set_attribute(kAttrNormal);
     screen.set_write_position(0, 1);

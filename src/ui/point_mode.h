@@ -21,8 +21,6 @@ enum class RangeStart : std::uint8_t {
     FromRange,  // the stored range, anchored, its free corner under the pointer
 };
 
-inline constexpr int kRangeInputHelpContext = 46;
-
 // What pointing ended with.
 struct PointResult {
     std::uint8_t key = 0;       // Enter, NAME, a printable character or Esc

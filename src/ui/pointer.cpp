@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/help_contexts.h"
 #include "ui/keys.h"
 #include "ui/point_mode.h"
 
@@ -258,7 +259,7 @@ void switch_window(WorksheetSettings& s, ScreenWriter& screen) {
 
 void goto_prompt(SheetContext& sc) {
     ScreenWriter& screen = sc.screen();
-    sc.ia.help_context = kGotoHelpContext;
+    sc.ia.help_context = kHelpGoto;
     screen.set_attribute(kAttrNormal);
     screen.set_write_position(0, 1);
     Range r = Range::cell(sc.pointer());

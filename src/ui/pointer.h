@@ -71,8 +71,6 @@ struct SheetContext {
     const RangeNames* names() const { return view.range_names(); }
 };
 
-inline constexpr int kGotoHelpContext = 133;
-
 // Moves the pointer for a movement key (an arrow, HOME, END, PGUP, PGDN,
 // big left, big right, WINDOW); false for any other key, which is left
 // alone. A key that cannot move beeps. `pointing`: POINT mode, where the

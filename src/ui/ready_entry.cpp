@@ -6,6 +6,7 @@
 #include "sheet/cell_store_number.h"
 #include "sheet/display_format.h"
 #include "sheet/number_parse.h"
+#include "ui/help_contexts.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
 #include "ui/point_mode.h"
@@ -28,7 +29,7 @@ void run_hook(SheetContext& sc, const std::function<void()>& hook) {
 void run_ready_command(SheetContext& sc, std::uint8_t k) {
     switch (k) {
     case '/':
-        sc.ia.help_context = kMainMenuHelpContext;
+        sc.ia.help_context = kHelpMainMenu;
         run_hook(sc, sc.hooks.main_menu);
         break;
     case key::Goto: goto_prompt(sc); break;

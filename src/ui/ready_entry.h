@@ -13,8 +13,6 @@
 
 namespace zel {
 
-inline constexpr int kMainMenuHelpContext = 128;
-
 struct EntryResult {
     bool cancelled = false;        // Esc on an empty line
     bool nothing_entered = false;  // the line was empty when it ended

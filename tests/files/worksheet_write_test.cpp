@@ -9,6 +9,7 @@
 
 #include "files/fixtures/sample_sheet.h"
 #include "files/file_access.h"
+#include "formula/opcode_table.h"
 #include "platform/disk.h"
 #include "support/scratch_dir.h"
 
@@ -109,7 +110,7 @@ TEST(WorksheetWrite, RecordsComeInTheirOrderWithTheirLengths) {
     const Rec& f = recs[recs.size() - 3];
     EXPECT_EQ(f.data.size(), 15u + get_u16(f.data.data() + 13));
     EXPECT_EQ(get_f64(f.data.data() + 5), 84.0);
-    EXPECT_EQ(f.data.back(), 3);
+    EXPECT_EQ(f.data.back(), op::End);
 }
 
 TEST(WorksheetWrite, EmptyWorksheetHasNoCellsAndAnEmptyActiveRange) {

@@ -33,7 +33,7 @@ struct ScriptedFormulas : CriterionFormulas {
     }
 };
 
-constexpr std::uint8_t kEndOnly[] = {3};
+constexpr std::uint8_t kEndOnly[] = {op::End};
 
 // A database in A1..C7:
 //        A        B          C
@@ -230,7 +230,7 @@ TEST(QueryCriteria, FormulasRunAloneOnAnEmptiedStack) {
     for (auto r = m.next_match(0); r; r = m.next_match(*r)) rows.push_back(*r + 1);
     EXPECT_EQ(rows, (Rows{4, 5, 6}));
     // Damaged code that leaves two values is a computation error.
-    const std::vector<std::uint8_t> two = {5, 1, 0, 5, 1, 0, 3};
+    const std::vector<std::uint8_t> two = {op::Integer, 1, 0, op::Integer, 1, 0, op::End};
     sheet.store_code("C2", two);
     EXPECT_EQ(error_of([&] { m.matches(1); }), static_cast<int>(Error::FormulaComputation));
 }

@@ -23,43 +23,51 @@ struct CodeCase {
 TEST(FormulaCompile, CodeOfTypicalFormulas) {
     const CodeCase cases[] = {
         // A1 seen from B2: both offsets -1 modulo 16384 with the relative bit.
-        {"A1", "B2", {0x01, 0xFF, 0xBF, 0xFF, 0xBF, 0x03}},
-        {"(1+2)*3", "A1", {0x05, 0x01, 0x00, 0x05, 0x02, 0x00, 0x09, 0x04, 0x05, 0x03, 0x00, 0x0B, 0x03}},
-        {"2^3^2", "A1", {5, 2, 0, 5, 3, 0, 13, 5, 2, 0, 13, 3}},          // left-associative
-        {"-2^2", "A1", {5, 2, 0, 5, 2, 0, 13, 8, 3}},                     // minus after the power
-        {"-2*3", "A1", {5, 2, 0, 8, 5, 3, 0, 11, 3}},                     // minus before the product
-        {"1+2*3", "A1", {5, 1, 0, 5, 2, 0, 5, 3, 0, 11, 9, 3}},
-        {"1<2#AND#3<4", "A1", {5, 1, 0, 5, 2, 0, 18, 5, 3, 0, 5, 4, 0, 18, 20, 3}},
-        {"#NOT#A1=1", "A1", {1, 0, 0x80, 0, 0x80, 5, 1, 0, 14, 22, 3}},     // #NOT# of the comparison
-        {"1#or#2", "A1", {5, 1, 0, 5, 2, 0, 21, 3}},                      // either case
-        {"2*-3", "A1", {5, 2, 0, 5, 3, 0, 8, 11, 3}},
-        {"+1", "A1", {5, 1, 0, 23, 3}},
-        {"32767", "A1", {5, 0xFF, 0x7F, 3}},
-        {"1E2", "A1", {5, 100, 0, 3}},
-        {"$A$1", "C3", {1, 0, 0, 0, 0, 3}},
-        {"A$1", "C3", {1, 0xFE, 0xBF, 0, 0, 3}},
-        {"$A1", "C3", {1, 0, 0, 0xFE, 0xBF, 3}},
-        {"IV2048", "A1", {1, 0xFF, 0x80, 0xFF, 0x87, 3}},
+        {"A1", "B2", {op::Cell, 0xFF, 0xBF, 0xFF, 0xBF, op::End}},
+        {"(1+2)*3", "A1", {op::Integer, 0x01, 0x00, op::Integer, 0x02, 0x00, op::Add, op::Parens, op::Integer, 0x03,
+                           0x00, op::Multiply, op::End}},
+        // left-associative
+        {"2^3^2", "A1", {op::Integer, 2, 0, op::Integer, 3, 0, op::Power, op::Integer, 2, 0, op::Power, op::End}},
+        // minus after the power
+        {"-2^2", "A1", {op::Integer, 2, 0, op::Integer, 2, 0, op::Power, op::Negate, op::End}},
+        // minus before the product
+        {"-2*3", "A1", {op::Integer, 2, 0, op::Negate, op::Integer, 3, 0, op::Multiply, op::End}},
+        {"1+2*3", "A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::Integer, 3, 0, op::Multiply, op::Add, op::End}},
+        {"1<2#AND#3<4", "A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::Less, op::Integer, 3, 0, op::Integer, 4, 0,
+                               op::Less, op::And, op::End}},
+        // #NOT# of the comparison
+        {"#NOT#A1=1", "A1", {op::Cell, 0, 0x80, 0, 0x80, op::Integer, 1, 0, op::Equal, op::Not, op::End}},
+        {"1#or#2", "A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::Or, op::End}},  // either case
+        {"2*-3", "A1", {op::Integer, 2, 0, op::Integer, 3, 0, op::Negate, op::Multiply, op::End}},
+        {"+1", "A1", {op::Integer, 1, 0, op::UnaryPlus, op::End}},
+        {"32767", "A1", {op::Integer, 0xFF, 0x7F, op::End}},
+        {"1E2", "A1", {op::Integer, 100, 0, op::End}},
+        {"$A$1", "C3", {op::Cell, 0, 0, 0, 0, op::End}},
+        {"A$1", "C3", {op::Cell, 0xFE, 0xBF, 0, 0, op::End}},
+        {"$A1", "C3", {op::Cell, 0, 0, 0xFE, 0xBF, op::End}},
+        {"IV2048", "A1", {op::Cell, 0xFF, 0x80, 0xFF, 0x87, op::End}},
         {"@SUM(A1..B3,C1,5)", "A1",
-         {2, 0, 0x80, 0, 0x80, 1, 0x80, 2, 0x80, 1, 2, 0x80, 0, 0x80, 5, 5, 0, 80, 3, 3}},
-        {"@SUM(A1..A1)", "A1", {1, 0, 0x80, 0, 0x80, 80, 1, 3}},
-        {"@sum(b3.a1)", "A1", {2, 1, 0x80, 2, 0x80, 0, 0x80, 0, 0x80, 80, 1, 3}},  // corners as typed
-        {"@SUM(A1...B1)", "A1", {2, 0, 0x80, 0, 0x80, 1, 0x80, 0, 0x80, 80, 1, 3}},
-        {"@SUM((A1..B1))", "A1", {2, 0, 0x80, 0, 0x80, 1, 0x80, 0, 0x80, 4, 80, 1, 3}},
-        {"@PI*2", "A1", {38, 5, 2, 0, 11, 3}},
-        {"@IF(1,2,3)", "A1", {5, 1, 0, 5, 2, 0, 5, 3, 0, 59, 3}},
-        {"@CHOOSE(1,2)", "A1", {5, 1, 0, 5, 2, 0, 48, 2, 3}},
-        {"@ATAN(1)", "A1", {5, 1, 0, 43, 3}},  // not taken for @ATAN2(
+         {op::Range, 0, 0x80, 0, 0x80, 1, 0x80, 2, 0x80, op::Cell, 2, 0x80, 0, 0x80, op::Integer, 5, 0, op::Sum, 3,
+          op::End}},
+        {"@SUM(A1..A1)", "A1", {op::Cell, 0, 0x80, 0, 0x80, op::Sum, 1, op::End}},
+        // corners as typed
+        {"@sum(b3.a1)", "A1", {op::Range, 1, 0x80, 2, 0x80, 0, 0x80, 0, 0x80, op::Sum, 1, op::End}},
+        {"@SUM(A1...B1)", "A1", {op::Range, 0, 0x80, 0, 0x80, 1, 0x80, 0, 0x80, op::Sum, 1, op::End}},
+        {"@SUM((A1..B1))", "A1", {op::Range, 0, 0x80, 0, 0x80, 1, 0x80, 0, 0x80, op::Parens, op::Sum, 1, op::End}},
+        {"@PI*2", "A1", {op::Pi, op::Integer, 2, 0, op::Multiply, op::End}},
+        {"@IF(1,2,3)", "A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::Integer, 3, 0, op::If, op::End}},
+        {"@CHOOSE(1,2)", "A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::Choose, 2, op::End}},
+        {"@ATAN(1)", "A1", {op::Integer, 1, 0, op::Atan, op::End}},  // not taken for @ATAN2(
     };
     for (const auto& c : cases) EXPECT_EQ(compile(c.text, at(c.cell)), c.code) << c.text;
 }
 
 TEST(FormulaCompile, NumbersBecomeIntegerOrDoubleConstants) {
-    EXPECT_EQ(compile("1.5"), code({number_code(1.5), {3}}));
-    EXPECT_EQ(compile("32768"), code({number_code(32768.0), {3}}));
-    EXPECT_EQ(compile("12%"), code({number_code(0.12), {3}}));
-    EXPECT_EQ(compile("200%"), Bytes({5, 2, 0, 3}));
-    EXPECT_EQ(compile(".5+1"), code({number_code(0.5), {5, 1, 0, 9, 3}}));
+    EXPECT_EQ(compile("1.5"), code({number_code(1.5), {op::End}}));
+    EXPECT_EQ(compile("32768"), code({number_code(32768.0), {op::End}}));
+    EXPECT_EQ(compile("12%"), code({number_code(0.12), {op::End}}));
+    EXPECT_EQ(compile("200%"), Bytes({op::Integer, 2, 0, op::End}));
+    EXPECT_EQ(compile(".5+1"), code({number_code(0.5), {op::Integer, 1, 0, op::Add, op::End}}));
 }
 
 struct FailCase {
@@ -107,7 +115,7 @@ TEST(FormulaCompile, FailuresAndWhereTheyStop) {
 }
 
 TEST(FormulaCompile, TextEndsAtNul) {
-    EXPECT_EQ(compile(std::string("1+2\0+3", 6)), Bytes({5, 1, 0, 5, 2, 0, 9, 3}));
+    EXPECT_EQ(compile(std::string("1+2\0+3", 6)), Bytes({op::Integer, 1, 0, op::Integer, 2, 0, op::Add, op::End}));
 }
 
 TEST(FormulaCompile, CodeLimitIsError1) {
@@ -133,13 +141,15 @@ TEST(FormulaCompile, RangeNamesBecomeReferenceWords) {
     names.add("IW1", Range{0, 0, 0, 0});      // not an address, so a name
     names.add("GONE", Range{kUnset, 0, kUnset, 0});
     EXPECT_EQ(compile("@SUM(SALES)", at("A1"), &names),
-              Bytes({2, 2, 0x80, 2, 0x80, 2, 0x80, 8, 0x80, 80, 1, 3}));
-    EXPECT_EQ(compile("@SUM($sales)", at("A1"), &names), Bytes({2, 2, 0, 2, 0, 2, 0, 8, 0, 80, 1, 3}));
+              Bytes({op::Range, 2, 0x80, 2, 0x80, 2, 0x80, 8, 0x80, op::Sum, 1, op::End}));
+    EXPECT_EQ(compile("@SUM($sales)", at("A1"), &names),
+              Bytes({op::Range, 2, 0, 2, 0, 2, 0, 8, 0, op::Sum, 1, op::End}));
     // Seen from D10: offsets -1 and -7 modulo 256 and 2048.
     EXPECT_EQ(compile("@SUM(SALES)", at("D10"), &names),
-              Bytes({2, 0xFF, 0x80, 0xF9, 0x87, 0xFF, 0x80, 0xFF, 0x87, 80, 1, 3}));
-    EXPECT_EQ(compile("TOTAL*2", at("A1"), &names), Bytes({1, 1, 0x80, 4, 0x80, 5, 2, 0, 11, 3}));
-    EXPECT_EQ(compile("IW1", at("A1"), &names), Bytes({1, 0, 0x80, 0, 0x80, 3}));
+              Bytes({op::Range, 0xFF, 0x80, 0xF9, 0x87, 0xFF, 0x80, 0xFF, 0x87, op::Sum, 1, op::End}));
+    EXPECT_EQ(compile("TOTAL*2", at("A1"), &names),
+              Bytes({op::Cell, 1, 0x80, 4, 0x80, op::Integer, 2, 0, op::Multiply, op::End}));
+    EXPECT_EQ(compile("IW1", at("A1"), &names), Bytes({op::Cell, 0, 0x80, 0, 0x80, op::End}));
     EXPECT_TRUE(compile("GONE", at("A1"), &names).empty());
     EXPECT_TRUE(compile("SALES+1", at("A1"), &names).empty());  // still a range
 }

@@ -196,9 +196,9 @@ TEST(FormulaDecompile, RelativeReferencesFollowTheCell) {
 
 TEST(FormulaDecompile, DeletedReferencesShowAsErr) {
     // +A1 with its column word deleted, then + B1.
-    Bytes code = {1, 0xFF, 0xFF, 0, 0x80, 1, 1, 0x80, 0, 0x80, 9, 3};
+    Bytes code = {op::Cell, 0xFF, 0xFF, 0, 0x80, op::Cell, 1, 0x80, 0, 0x80, op::Add, op::End};
     EXPECT_EQ(decompile(code), "+ERR+B1");
-    Bytes range = {2, 0, 0x80, 0, 0x80, 0xFF, 0xFF, 0, 0x80, 80, 1, 3};
+    Bytes range = {op::Range, 0, 0x80, 0, 0x80, 0xFF, 0xFF, 0, 0x80, op::Sum, 1, op::End};
     EXPECT_EQ(decompile(range), "@SUM(ERR)");
 }
 
@@ -219,12 +219,12 @@ TEST(FormulaDecompile, RangeNamesWhenAsked) {
 TEST(FormulaDecompile, DamagedCodeGivesTextAndStops) {
     // Consumers without operands, a count byte of 0, an unused opcode, an
     // invalid opcode and a truncated operand: text, never a read outside.
-    EXPECT_EQ(decompile({9, 3}), "");
-    EXPECT_EQ(decompile({5, 1, 0, 80, 0, 3}), "1)");
-    EXPECT_EQ(decompile({6, 5, 2, 0, 9, 3}), "@ERR+2");
-    EXPECT_EQ(decompile({5, 7, 0, 200, 5, 1, 0, 3}), "7");
-    EXPECT_EQ(decompile({5, 7, 0, 0, 1, 2}), "7");
-    EXPECT_EQ(decompile({5, 7, 0}), "7");  // no end opcode
+    EXPECT_EQ(decompile({op::Add, op::End}), "");
+    EXPECT_EQ(decompile({op::Integer, 1, 0, op::Sum, 0, op::End}), "1)");
+    EXPECT_EQ(decompile({6, op::Integer, 2, 0, op::Add, op::End}), "@ERR+2");
+    EXPECT_EQ(decompile({op::Integer, 7, 0, 200, op::Integer, 1, 0, op::End}), "7");
+    EXPECT_EQ(decompile({op::Integer, 7, 0, op::Number, 1, 2}), "7");
+    EXPECT_EQ(decompile({op::Integer, 7, 0}), "7");  // no end opcode
     EXPECT_EQ(decompile({}), "");
 }
 

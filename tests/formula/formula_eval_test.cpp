@@ -48,38 +48,38 @@ TEST_F(Eval, RelativeReferencesWrapRoundTheEdges) {
     sheet.enter("A1", "7");
     sheet.enter("A2048", "9");
     // A column offset of +1 from IV1 is A1; a row offset of +1 from A2048 is A1.
-    EXPECT_EQ(sheet.eval_code({1, 1, 0x80, 0, 0x80, 3}, "IV1"), 7);
-    EXPECT_EQ(sheet.eval_code({1, 0, 0x80, 1, 0x80, 3}, "A2048"), 7);
-    EXPECT_EQ(sheet.eval_code({1, 0, 0x80, 0xFF, 0xBF, 3}, "A1"), 9);  // -1 modulo 16384
-    EXPECT_TRUE(is_err(sheet.eval_code({1, 0xFF, 0xFF, 0, 0x80, 3})));  // deleted cells
+    EXPECT_EQ(sheet.eval_code({op::Cell, 1, 0x80, 0, 0x80, op::End}, "IV1"), 7);
+    EXPECT_EQ(sheet.eval_code({op::Cell, 0, 0x80, 1, 0x80, op::End}, "A2048"), 7);
+    EXPECT_EQ(sheet.eval_code({op::Cell, 0, 0x80, 0xFF, 0xBF, op::End}, "A1"), 9);  // -1 modulo 16384
+    EXPECT_TRUE(is_err(sheet.eval_code({op::Cell, 0xFF, 0xFF, 0, 0x80, op::End})));  // deleted cells
 }
 
 TEST_F(Eval, ErrAndNaTravelLeftFirst) {
     EXPECT_TRUE(is_err(sheet.eval("1/0")));
-    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, kNa, ops({9, 3})}))));
-    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kErr, ops({9, 3})}))));
-    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kNa, ops({14, 3})}))));    // NA=NA is NA
-    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, ops({5, 0, 0, 20, 3})})))); // ERR#AND#0
-    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, ops({22, 3})}))));          // #NOT#NA
-    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, ops({8, 3})}))));           // -NA
-    EXPECT_TRUE(is_err(sheet.eval_code(code({ops({5, 2, 0}), kErr, ops({13, 3})}))));  // 2^ERR
+    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, kNa, ops({op::Add, op::End})}))));
+    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kErr, ops({op::Add, op::End})}))));
+    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kNa, ops({op::Equal, op::End})}))));  // NA=NA is NA
+    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, ops({op::Integer, 0, 0, op::And, op::End})})))); // ERR#AND#0
+    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, ops({op::Not, op::End})}))));  // #NOT#NA
+    EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, ops({op::Negate, op::End})}))));  // -NA
+    EXPECT_TRUE(is_err(sheet.eval_code(code({ops({op::Integer, 2, 0}), kErr, ops({op::Power, op::End})}))));  // 2^ERR
 }
 
 TEST_F(Eval, EveryBinaryOperatorPassesOnTheLeftSpecialFirst) {
     // ERR and NA are never turned into numbers by an operator (comparisons
     // and logic included), and of two the left one wins.
-    const Bytes five = {5, 5, 0}, zero = {5, 0, 0};
+    const Bytes five = {op::Integer, 5, 0}, zero = {op::Integer, 0, 0};
     for (std::uint8_t opcode = op::Add; opcode <= op::Or; ++opcode) {
-        const Bytes op = {opcode, 3};
-        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, kNa, op})))) << int(opcode);
-        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kErr, op})))) << int(opcode);
-        EXPECT_TRUE(is_na(sheet.eval_code(code({five, kNa, op})))) << int(opcode);
-        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, zero, op})))) << int(opcode);
-        EXPECT_TRUE(is_err(sheet.eval_code(code({zero, kErr, op})))) << int(opcode);
+        const Bytes tail = {opcode, op::End};
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, kNa, tail})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, kErr, tail})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({five, kNa, tail})))) << int(opcode);
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, zero, tail})))) << int(opcode);
+        EXPECT_TRUE(is_err(sheet.eval_code(code({zero, kErr, tail})))) << int(opcode);
     }
     for (std::uint8_t opcode : {op::Negate, op::Not, op::UnaryPlus}) {
-        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, {opcode, 3}})))) << int(opcode);
-        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, {opcode, 3}})))) << int(opcode);
+        EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, {opcode, op::End}})))) << int(opcode);
+        EXPECT_TRUE(is_na(sheet.eval_code(code({kNa, {opcode, op::End}})))) << int(opcode);
     }
 }
 
@@ -107,34 +107,36 @@ TEST_F(Eval, ComparisonsAndLogic) {
         {"#NOT#5", 0}, {"#NOT#0", 1}, {"#NOT#1=2", 1}, {"0.1+0.2=0.3", 0},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(sheet.eval(text), want) << text;
-    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, ops({5, 1, 0, 14, 3})}))));  // ERR=1 is ERR, not 0
+    // ERR=1 is ERR, not 0
+    EXPECT_TRUE(is_err(sheet.eval_code(code({kErr, ops({op::Integer, 1, 0, op::Equal, op::End})}))));
 }
 
 TEST_F(Eval, UnusedOpcodesGiveErr) {
     for (int opcode : {6, 7, 24, 25, 30, 64, 79}) {
-        EXPECT_TRUE(is_err(sheet.eval_code({static_cast<std::uint8_t>(opcode), 3}))) << opcode;
+        EXPECT_TRUE(is_err(sheet.eval_code({static_cast<std::uint8_t>(opcode), op::End}))) << opcode;
     }
 }
 
 TEST_F(Eval, InvalidOpcodeIsError25AndDropsThePendingRecalculation) {
     for (int opcode : {98, 200, 255}) {
         sheet.cells.recalc_flags().changed = true;
-        EXPECT_EQ(error_of([&] { sheet.eval_code({5, 1, 0, static_cast<std::uint8_t>(opcode), 3}); }), kComputation);
+        EXPECT_EQ(error_of([&] { sheet.eval_code({op::Integer, 1, 0, static_cast<std::uint8_t>(opcode), op::End}); }),
+                  kComputation);
         EXPECT_FALSE(sheet.cells.recalc_flags().changed);
     }
 }
 
 TEST_F(Eval, DamagedCodeNeverReadsOutside) {
     const Bytes cases[] = {
-        {0, 1, 2, 3},               // a double constant cut short
-        {1, 0, 0x80, 3},            // reference words cut short
-        {2, 0, 0x80, 0, 0x80, 3},   // range words cut short
-        {5, 3},                     // integer cut short
-        {5, 1, 0, 5, 2, 0, 80},     // a count byte missing
-        {5, 1, 0, 80, 5, 3},        // the count claims more than the stack holds
-        {9, 3},                     // an operator with nothing to take
-        {5, 1, 0, 9, 3},
-        {5, 1, 0},                  // no end opcode
+        {op::Number, 1, 2, op::End},  // a double constant cut short
+        {op::Cell, 0, 0x80, op::End},  // reference words cut short
+        {op::Range, 0, 0x80, 0, 0x80, op::End},  // range words cut short
+        {op::Integer, op::End},  // integer cut short
+        {op::Integer, 1, 0, op::Integer, 2, 0, op::Sum},  // a count byte missing
+        {op::Integer, 1, 0, op::Sum, 5, op::End},  // the count claims more than the stack holds
+        {op::Add, op::End},  // an operator with nothing to take
+        {op::Integer, 1, 0, op::Add, op::End},
+        {op::Integer, 1, 0},  // no end opcode
         {},
     };
     for (const auto& c : cases) {
@@ -143,12 +145,13 @@ TEST_F(Eval, DamagedCodeNeverReadsOutside) {
 }
 
 TEST_F(Eval, RangeToAValueConsumerGivesErr) {
-    const Bytes range = {2, 0, 0x80, 0, 0x80, 1, 0x80, 1, 0x80};
-    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({5, 1, 0, 9, 3})}))));
-    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({8, 3})}))));
-    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({33, 3})}))));               // @ABS
-    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({5, 1, 0, 48, 2, 3})}))));  // @CHOOSE skips its count
-    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({3})}))));                   // a range as the result
+    const Bytes range = {op::Range, 0, 0x80, 0, 0x80, 1, 0x80, 1, 0x80};
+    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({op::Integer, 1, 0, op::Add, op::End})}))));
+    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({op::Negate, op::End})}))));
+    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({op::Abs, op::End})}))));  // @ABS
+    // @CHOOSE skips its count
+    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({op::Integer, 1, 0, op::Choose, 2, op::End})}))));
+    EXPECT_TRUE(is_err(sheet.eval_code(code({range, ops({op::End})}))));  // a range as the result
 }
 
 TEST_F(Eval, NumberStackLimit) {
@@ -189,8 +192,8 @@ TEST_F(Eval, NestedRunKeepsTheOuterState) {
     // cell as they were.
     sheet.enter("B1", "3");
     sheet.enter("C5", "4");
-    const Bytes outer = {1, 1, 0x80, 0, 0x80, 3};  // B1 seen from A1
-    const Bytes inner = {1, 0, 0x80, 0, 0x80, 3};  // the criterion's own cell
+    const Bytes outer = {op::Cell, 1, 0x80, 0, 0x80, op::End};  // B1 seen from A1
+    const Bytes inner = {op::Cell, 0, 0x80, 0, 0x80, op::End};  // the criterion's own cell
     Evaluator ev(sheet.stack, sheet.cells);
     sheet.stack.reset();
     ev.run(outer.data(), outer.size(), at("A1"));
@@ -203,7 +206,7 @@ TEST_F(Eval, NestedRunKeepsTheOuterState) {
     EXPECT_EQ(sheet.stack.pop_double(), 4);
     EXPECT_EQ(sheet.stack.pop_double(), 3);
     // An error inside the nested run leaves the outer state restored too.
-    const Bytes bad = {98, 3};
+    const Bytes bad = {98, op::End};
     EXPECT_EQ(error_of([&] { ev.run_nested(bad.data(), bad.size(), at("C5")); }), kComputation);
     EXPECT_EQ(ev.cell(), at("A1"));
     EXPECT_EQ(ev.position(), pos);

@@ -13,6 +13,7 @@
 #include "formula/formula_compile.h"
 #include "formula/formula_decompile.h"
 #include "formula/formula_eval.h"
+#include "formula/opcode_table.h"
 #include "sheet/range_names.h"
 #include "formula/recalc.h"
 #include "sheet/cell_store.h"
@@ -75,10 +76,10 @@ inline std::uint64_t bits_of(double d) {
     return b;
 }
 
-// Formula code for the tests: the constant opcode 0 and the eight bytes of
-// a double (given as its bit pattern or as the double), and pieces joined.
+// Formula code for the tests: the constant opcode op::Number and the eight
+// bytes of a double (given as its bit pattern or as the double), and pieces joined.
 inline std::vector<std::uint8_t> constant_code(std::uint64_t bits) {
-    std::vector<std::uint8_t> b{0};
+    std::vector<std::uint8_t> b{op::Number};
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
     return b;
 }

@@ -152,7 +152,7 @@ TEST(FunctionsInFormulas, ChooseWithManyArguments) {
     EXPECT_EQ(error_of([&] { sheet.eval(g + ")"); }), static_cast<int>(Error::NumberStackFull));
     // Code with a count byte of 255 but only two values on the stack stops
     // the evaluation instead of reading below the stack.
-    const std::vector<std::uint8_t> code = {5, 0, 0, 5, 1, 0, 48, 255, 3};
+    const std::vector<std::uint8_t> code = {op::Integer, 0, 0, op::Integer, 1, 0, op::Choose, 255, op::End};
     EXPECT_EQ(error_of([&] { sheet.eval_code(code); }), static_cast<int>(Error::FormulaComputation));
 }
 
@@ -281,14 +281,14 @@ TEST(ListFunctions, DeletedReferencesGiveErr) {
     Sheet sheet;
     sheet.enter("A1", "5");
     // @SUM / @COUNT over a range whose corners were deleted, beside 2.
-    const std::vector<std::uint8_t> range = {2, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
-    for (std::uint8_t op : {80, 81, 82, 83, 84, 87, 88}) {
+    const std::vector<std::uint8_t> range = {op::Range, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+    for (std::uint8_t fn : {op::Sum, op::Avg, op::Count, op::Min, op::Max, op::Var, op::Std}) {
         std::vector<std::uint8_t> code = range;
-        code.insert(code.end(), {5, 2, 0, op, 2, 3});
-        EXPECT_TRUE(is_err(sheet.eval_code(code))) << int(op);
+        code.insert(code.end(), {op::Integer, 2, 0, fn, 2, op::End});
+        EXPECT_TRUE(is_err(sheet.eval_code(code))) << int(fn);
     }
     // A third word of 65535 alone marks it too.
-    const std::vector<std::uint8_t> code = {2, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 82, 1, 3};
+    const std::vector<std::uint8_t> code = {op::Range, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, op::Count, 1, op::End};
     EXPECT_TRUE(is_err(sheet.eval_code(code)));
 }
 
@@ -325,7 +325,8 @@ TEST(FinanceWithRanges, NetPresentValue) {
                           {"@NPV(@NA,A1..A3)", kNaMark},
                           {"@NPV(0,A1..A5)", 300},         // blank cells are periods of 0
                       });
-    const std::vector<std::uint8_t> deleted = {5, 1, 0, 2, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 2, 0, 86, 3};
+    const std::vector<std::uint8_t> deleted = {op::Integer, 1, 0, op::Range, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 2, 0,
+                                               op::Npv, op::End};
     EXPECT_TRUE(is_err(sheet.eval_code(deleted)));
 }
 
@@ -422,7 +423,8 @@ TEST_F(LookupTest, HorizontalSearchRules) {
 }
 
 TEST_F(LookupTest, DeletedRangeGivesErr) {
-    const std::vector<std::uint8_t> code = {5, 5, 0, 2, 0xFF, 0xFF, 0, 0, 1, 0, 2, 0, 5, 1, 0, 85, 3};
+    const std::vector<std::uint8_t> code = {op::Integer, 5, 0, op::Range, 0xFF, 0xFF, 0, 0, 1, 0, 2, 0,
+                                            op::Integer, 1, 0, op::VLookup, op::End};
     EXPECT_TRUE(is_err(sheet.eval_code(code)));
 }
 
@@ -507,8 +509,8 @@ TEST_F(DatabaseTest, BadArguments) {
                           {"@DSUM(C6..A1,2,E2..E1)", 150},        // corners in either order
                           {"@DSUM(A1..C2048,2,E1..E2)", 150},     // rows past the table
                       });
-    const std::vector<std::uint8_t> deleted = {2, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 5, 0, 5, 2, 0,
-                                               2, 4, 0, 0, 0, 4, 0, 1, 0, 91, 3};
+    const std::vector<std::uint8_t> deleted = {op::Range, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 5, 0, op::Integer, 2, 0,
+                                               op::Range, 4, 0, 0, 0, 4, 0, 1, 0, op::DSum, op::End};
     EXPECT_TRUE(is_err(sheet.eval_code(deleted)));
 }
 

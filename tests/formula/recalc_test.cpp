@@ -137,7 +137,7 @@ TEST_F(RecalcTest, FormulaReferringToARangeComesAfterItsCells) {
 TEST_F(RecalcTest, DeletedReferenceMakesNoDependency) {
     sheet.enter("A1", "1");
     // +ERR (deleted) + B1, stored at C1; B1 entered after it.
-    sheet.store_code("C1", {1, 0xFF, 0xFF, 0, 0x80, 1, 0xFF, 0xBF, 0, 0x80, 9, 3});
+    sheet.store_code("C1", {op::Cell, 0xFF, 0xFF, 0, 0x80, op::Cell, 0xFF, 0xBF, 0, 0x80, op::Add, op::End});
     sheet.enter("B1", "+A1");
     run();
     EXPECT_EQ(order(), (std::vector<std::string>{"B1", "C1"}));
@@ -200,7 +200,7 @@ TEST_F(RecalcTest, NothingChangedNothingEvaluated) {
 
 TEST_F(RecalcTest, CodeWithoutEndIsIllegalFormula) {
     sheet.enter("A1", "1");
-    sheet.store_code("C7", {5, 1, 0, 5});
+    sheet.store_code("C7", {op::Integer, 1, 0, op::Integer});
     EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::IllegalFormula));
     EXPECT_FALSE(sheet.cells.recalc_flags().changed);
     EXPECT_EQ(sheet.settings.window().cursor_column, 2);
@@ -208,18 +208,18 @@ TEST_F(RecalcTest, CodeWithoutEndIsIllegalFormula) {
 }
 
 TEST_F(RecalcTest, CodeLeavingOtherThanOneValueIsError25) {
-    sheet.store_code("A1", {5, 1, 0, 5, 2, 0, 3});  // two values
+    sheet.store_code("A1", {op::Integer, 1, 0, op::Integer, 2, 0, op::End});  // two values
     EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::FormulaComputation));
     EXPECT_FALSE(sheet.cells.recalc_flags().changed);
     testing::Sheet other;
-    other.store_code("A1", {3});  // none
+    other.store_code("A1", {op::End});  // none
     EXPECT_EQ(error_of([&] { other.recalc.after_command(); }), static_cast<int>(Error::FormulaComputation));
 }
 
 TEST_F(RecalcTest, ErrorStopsWhereItIs) {
     sheet.enter("A1", "1");
     sheet.enter("A2", "+A1+1");
-    sheet.store_code("A3", {5, 1, 0, 99, 3});  // invalid opcode
+    sheet.store_code("A3", {op::Integer, 1, 0, 99, op::End});  // invalid opcode
     sheet.enter("A4", "+A1+3");
     EXPECT_EQ(error_of([&] { run(); }), static_cast<int>(Error::FormulaComputation));
     EXPECT_EQ(sheet.value("A2"), 2);

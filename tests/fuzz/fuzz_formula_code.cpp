@@ -15,6 +15,7 @@
 #include "formula/formula_compile.h"
 #include "formula/formula_decompile.h"
 #include "formula/formula_eval.h"
+#include "formula/opcode_table.h"
 #include "sheet/range_names.h"
 #include "formula/recalc.h"
 #include "sheet/cell_store.h"
@@ -54,9 +55,9 @@ struct World {
         cells.store_label({0, 1}, "'x");
         // Formulas around the fuzzed one, so that the ordering pass has
         // neighbours to move: +A1+1 in B1 and @SUM(A1..D8) in D9.
-        const std::uint8_t b1[] = {1, 0xFF, 0xBF, 0, 0x80, 5, 1, 0, 9, 3};
+        const std::uint8_t b1[] = {op::Cell, 0xFF, 0xBF, 0, 0x80, op::Integer, 1, 0, op::Add, op::End};
         cells.store_formula({1, 0}, b1, sizeof b1);
-        const std::uint8_t d9[] = {2, 0, 0, 0, 0, 3, 0, 7, 0, 80, 1, 3};
+        const std::uint8_t d9[] = {op::Range, 0, 0, 0, 0, 3, 0, 7, 0, op::Sum, 1, op::End};
         cells.store_formula({3, 8}, d9, sizeof d9);
     }
 };

@@ -35,7 +35,7 @@ std::string shown(const std::string& text, const char* cell = "A1") {
 
 Bytes word(std::uint16_t w) { return {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)}; }
 Bytes cell_ref(std::uint16_t c, std::uint16_t r) {
-    Bytes b{1};
+    Bytes b{op::Cell};
     for (auto w : {c, r}) {
         const Bytes x = word(w);
         b.insert(b.end(), x.begin(), x.end());
@@ -47,8 +47,8 @@ TEST(VisicalcFormula, LeftToRightExampleInC1) {
     // +A1+B1*2 (its "+" already dropped): A1, B1, add, parens, 2, multiply, parens, end.
     const auto c = convert("A1+B1*2", "C1");
     ASSERT_TRUE(c);
-    EXPECT_EQ(*c, code({cell_ref(0x8000 | 0x3FFE, 0x8000), cell_ref(0x8000 | 0x3FFF, 0x8000), {9, 4},
-                        number_code(2), {11, 4, 3}}));
+    EXPECT_EQ(*c, code({cell_ref(0x8000 | 0x3FFE, 0x8000), cell_ref(0x8000 | 0x3FFF, 0x8000), {op::Add, op::Parens},
+                        number_code(2), {op::Multiply, op::Parens, op::End}}));
     EXPECT_EQ(formula_decompile(c->data(), c->size(), at("C1")), "((A1+B1)*2)");
 
     // The spreadsheet works it out in VisiCalc's order: (1+2)*2, not 1+2*2.
@@ -61,16 +61,16 @@ TEST(VisicalcFormula, LeftToRightExampleInC1) {
 TEST(VisicalcFormula, OrderOfTheCode) {
     const Bytes a1 = cell_ref(0x8000, 0x8000), b1 = cell_ref(0x8001, 0x8000);
     // The unary minus applies to A1 alone.
-    EXPECT_EQ(convert("-A1+B1"), code({a1, {8}, b1, {9, 4, 3}}));
-    // Written parentheses add their own opcode 4 to the addition's.
-    EXPECT_EQ(convert("(A1+B1)"), code({a1, b1, {9, 4, 4, 3}}));
-    // @SUM of a range: the range, opcode 80, one argument.
+    EXPECT_EQ(convert("-A1+B1"), code({a1, {op::Negate}, b1, {op::Add, op::Parens, op::End}}));
+    // Written parentheses add their own op::Parens to the addition's.
+    EXPECT_EQ(convert("(A1+B1)"), code({a1, b1, {op::Add, op::Parens, op::Parens, op::End}}));
+    // @SUM of a range: the range, op::Sum, one argument.
     EXPECT_EQ(convert("@SUM(A1...A5)"),
-              code({{2}, word(0x8000), word(0x8000), word(0x8000), word(0x8004), {80, 1, 3}}));
+              code({{op::Range}, word(0x8000), word(0x8000), word(0x8000), word(0x8004), {op::Sum, 1, op::End}}));
     // A range whose corners are the same cell is a cell.
-    EXPECT_EQ(convert("@SUM(B1...B1)"), code({b1, {80, 1, 3}}));
+    EXPECT_EQ(convert("@SUM(B1...B1)"), code({b1, {op::Sum, 1, op::End}}));
     // Numbers are always double constants.
-    EXPECT_EQ(convert("7"), code({number_code(7), {3}}));
+    EXPECT_EQ(convert("7"), code({number_code(7), {op::End}}));
 }
 
 TEST(VisicalcFormula, ShownByTheSpreadsheet) {
@@ -180,18 +180,19 @@ TEST(VisicalcFormula, LookupBecomesVlookupOrHlookup) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(shown(text, "A12"), expected) << text;
 
-    // The code: the range's last column word rewritten, then integer 1 and opcode 85.
+    // The code: the range's last column word rewritten, then integer 1 and op::VLookup.
     const auto c = convert("@LOOKUP(A1,B1...B9)", "A12");
     ASSERT_TRUE(c);
-    EXPECT_EQ(*c, code({cell_ref(0x8000, 0x8000 | 0x3FF5), {2}, word(0x8001), word(0x8000 | 0x3FF5),
-                        word(0x8002), word(0x8000 | 0x3FFD), {5, 1, 0, 85, 3}}));
+    EXPECT_EQ(*c, code({cell_ref(0x8000, 0x8000 | 0x3FF5), {op::Range}, word(0x8001), word(0x8000 | 0x3FF5),
+                        word(0x8002), word(0x8000 | 0x3FFD), {op::Integer, 1, 0, op::VLookup, op::End}}));
 }
 
 TEST(VisicalcFormula, FunctionNamesComeFromTheOpcodeTable) {
     // Every function of the table is found under its own name, except the
     // ones VisiCalc spells otherwise.
     const std::pair<std::uint8_t, const char*> respelled[] = {
-        {32, "@ERROR"}, {36, "@LOG10("}, {48, "@CHOOSEX("}, {50, "@ISERROR("}, {81, "@AVERAGE("}, {92, "@DAVERAGE("},
+        {op::Err, "@ERROR"},      {op::Log, "@LOG10("},    {op::Choose, "@CHOOSEX("},
+        {op::IsErr, "@ISERROR("}, {op::Avg, "@AVERAGE("}, {op::DAvg, "@DAVERAGE("},
     };
     for (int opcode = op::FirstFunction; opcode <= op::LastOpcode; ++opcode) {
         const auto code = static_cast<std::uint8_t>(opcode);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/record_types.h"
+#include "formula/opcode_table.h"
 #include "translators/dbase_to_wks.h"
 #include "translators/dbase_fixture.h"
 #include "translators/worksheet_builder.h"
@@ -64,12 +65,12 @@ TEST(Lumbra, Example) {
     EXPECT_EQ(s.at(1, 1)->value, 12);
     EXPECT_EQ(s.at(1, 1)->format, 0x80);   // Fixed 0, protected
     EXPECT_EQ(s.at(2, 1)->value, 1);
-    EXPECT_EQ(s.at(2, 1)->code, (std::vector<std::uint8_t>{52, 3}));
+    EXPECT_EQ(s.at(2, 1)->code, (std::vector<std::uint8_t>{op::True, op::End}));
     EXPECT_EQ(s.at(2, 1)->format, 0xFF);
     EXPECT_EQ(s.at(0, 2)->label, "'Jones");   // no gap for the deleted record
     EXPECT_EQ(s.at(1, 2), nullptr);
     EXPECT_EQ(s.at(2, 2)->value, 0);
-    EXPECT_EQ(s.at(2, 2)->code, (std::vector<std::uint8_t>{51, 3}));
+    EXPECT_EQ(s.at(2, 2)->code, (std::vector<std::uint8_t>{op::False, op::End}));
     EXPECT_EQ(s.at(0, 3), nullptr);
 }
 

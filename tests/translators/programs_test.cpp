@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/record_types.h"
+#include "formula/opcode_table.h"
 #include "translators/program_dir.h"
 #include "translators/worksheet_builder.h"
 
@@ -139,7 +140,7 @@ TEST_F(Programs, LumbraExampleAndFailures) {
     const auto sheet = testing::parse_sheet(read_bytes(path("data/CUST.WKS")));
     ASSERT_TRUE(sheet.ended);
     EXPECT_EQ(sheet.at(0, 2)->label, "'Jones");
-    EXPECT_EQ(sheet.at(2, 1)->code, (std::vector<std::uint8_t>{52, 3}));
+    EXPECT_EQ(sheet.at(2, 1)->code, (std::vector<std::uint8_t>{op::True, op::End}));
 
     r = run("lumbra", {});
     EXPECT_EQ(r.status, 2);

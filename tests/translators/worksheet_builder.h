@@ -14,6 +14,7 @@
 #include "files/byte_stream.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
+#include "formula/opcode_table.h"
 
 namespace zel::translators::testing {
 
@@ -23,7 +24,7 @@ struct SheetCell {
     std::uint8_t format = 0xFF;
     double value = 0;             // Integer, Number, Formula
     std::string label;            // with its prefix character
-    std::vector<std::uint8_t> code = {3};
+    std::vector<std::uint8_t> code = {op::End};
 };
 
 inline SheetCell integer_cell(int col, int row, int v, std::uint8_t format = 0xFF) {

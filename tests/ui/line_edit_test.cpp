@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/commands.h"
+#include "ui/help_contexts.h"
 #include "ui_fixture.h"
 
 namespace zel {

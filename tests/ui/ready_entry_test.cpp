@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/sheet_fixture.h"
+#include "ui/help_contexts.h"
 
 namespace zel::testing {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(ReadyEntryTest, ReadyKeysRunTheirCommands) {
     int menus = 0, graphs = 0;
     sc.hooks.main_menu = [&] {
         ++menus;
-        EXPECT_EQ(ia.help_context, kMainMenuHelpContext);
+        EXPECT_EQ(ia.help_context, kHelpMainMenu);
     };
     sc.hooks.graph_view = [&] { ++graphs; };
     run("/{GRAPH}");
