@@ -34,10 +34,11 @@ struct EndOfKeys {};
 struct Sheet {
     std::unique_ptr<DumpDisplay> display = DumpDisplay::create("/dev/null", 80, 25, false);
     ScreenWriter screen{*display};
-    CellStore cells{33554432};
+    Worksheet sheet{33554432};
+    CellStore& cells = sheet.cells;
     NumberStack stack;
-    WorksheetSettings settings;
-    Redisplay view{screen, cells, settings, stack};
+    WorksheetSettings& settings = sheet.settings;
+    Redisplay view{screen, sheet, stack};
     Recalc recalc{cells, stack, settings, screen.recalc_display()};
 
     Sheet() {
@@ -116,7 +117,8 @@ void BM_TenThousandKeySession(benchmark::State& state) {
         Keys keys(*kb, s.screen);
         ErrorReport errors(s.screen, keys);
         Interaction ia(s.screen, keys, errors);
-        SheetContext sc(ia, s.cells, s.settings, s.stack, s.view, s.recalc);
+        SheetContext sc(ia, s.sheet, s.stack, s.view, s.recalc);
+        s.screen.indicators().recalc = &s.recalc.state();
         bind_edit_hooks(sc);
         state.ResumeTiming();
         try {

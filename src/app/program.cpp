@@ -81,11 +81,12 @@ void Program::build_screen() {
     ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
     recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_->recalc_display());
 
-    view_ = std::make_unique<Redisplay>(*screen_, sheet_.cells, sheet_.settings, numbers_);
-    view_->set_range_names(&sheet_.range_names);
-    sc_ = std::make_unique<SheetContext>(*ia_, sheet_.cells, sheet_.settings, numbers_, *view_, *recalc_);
+    view_ = std::make_unique<Redisplay>(*screen_, sheet_, numbers_);
+    sc_ = std::make_unique<SheetContext>(*ia_, sheet_, numbers_, *view_, *recalc_);
+    // The status line shows this recalculation's CALC and CIRC.
+    screen_->indicators().recalc = &recalc_->state();
     bind_edit_hooks(*sc_);
-    commands_ = std::make_unique<WorksheetCommands>(*sc_, sheet_, defaults_, disk_, file_);
+    commands_ = std::make_unique<WorksheetCommands>(*sc_, defaults_, disk_, file_);
     commands_->register_all(ia_->commands);
     files_ = std::make_unique<FileCommands>(*ia_, sheet_, numbers_, disk_, file_, defaults_);
     files_->hooks.erase_worksheet = [this] { erase(); };

@@ -54,8 +54,8 @@ struct WorksheetCommandHooks {
 
 class WorksheetCommands {
 public:
-    WorksheetCommands(SheetContext& sc, Worksheet& sheet, DefaultSettings& defaults, Disk& disk, OpenFile& file)
-        : sc(sc), sheet(sheet), defaults(defaults), disk(disk), file(file) {}
+    WorksheetCommands(SheetContext& sc, DefaultSettings& defaults, Disk& disk, OpenFile& file)
+        : sc(sc), sheet(sc.sheet), defaults(defaults), disk(disk), file(file) {}
     WorksheetCommands(const WorksheetCommands&) = delete;
     WorksheetCommands& operator=(const WorksheetCommands&) = delete;
 
@@ -70,7 +70,7 @@ public:
     void erase_all() const;
 
     SheetContext& sc;
-    Worksheet& sheet;
+    Worksheet& sheet;  // the context's worksheet
     DefaultSettings& defaults;
     Disk& disk;
     OpenFile& file;

@@ -76,7 +76,7 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
         }
         const CellAddr at = sc.pointer();
         if (whole_number(sc, text)) {
-            cell_store_number(sc.cells, sc.stack, at);
+            cell_store_number(sc.cells(), sc.stack, at);
             break;
         }
         if (is_value_start(text[0])) {
@@ -89,12 +89,12 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
                 cursor = std::min(text.size(), c.fail_pos + skip);
                 continue;
             }
-            const FormulaRecord f = sc.cells.store_formula(at, code.data(), static_cast<std::uint16_t>(c.length));
+            const FormulaRecord f = sc.cells().store_formula(at, code.data(), static_cast<std::uint16_t>(c.length));
             sc.recalc.formula_stored(f);
             break;
         }
-        if (!is_label_prefix(text[0])) text.insert(text.begin(), sc.settings.label_prefix);
-        sc.cells.store_label(at, text);
+        if (!is_label_prefix(text[0])) text.insert(text.begin(), sc.settings().label_prefix);
+        sc.cells().store_label(at, text);
         break;
     }
     sc.recalc.mark_changed();
@@ -105,7 +105,7 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
 }
 
 std::string edit_cell_text(SheetContext& sc) {
-    std::string s = cell_contents_text(sc.cells, sc.pointer(), nullptr);
+    std::string s = cell_contents_text(sc.cells(), sc.pointer(), nullptr);
     if (s.size() > kEntryMaxText) s.resize(kEntryMaxText);
     return s;
 }
@@ -116,7 +116,7 @@ std::optional<std::string> calc_value_text(SheetContext& sc, std::string_view va
     const CompileResult c = formula_compile(value_text, at, sc.stack, code, sc.names());
     if (!c.ok) return std::nullopt;
     sc.stack.reset();
-    formula_eval(sc.stack, sc.cells, code.data(), c.length, at);
+    formula_eval(sc.stack, sc.cells(), code.data(), c.length, at);
     std::string value = format_number(sc.stack, fmt::kGeneral, 0);
     sc.stack.reset();
     return value;

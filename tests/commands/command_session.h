@@ -27,13 +27,13 @@ protected:
         (void)chdir(home_.c_str());
         disk.record_launch_directory();
         disk.change_directory("B:\\");
+        s.indicators().recalc = &recalc.state();
         bind_edit_hooks(sc);
         sc.hooks.main_menu = [this] {
             s.set_mode(Mode::Menu);
             menu_run(ia, command_tree().main);
             s.clear_panel();
         };
-        view.set_range_names(&sheet.range_names);
         commands.register_all(ia.commands);
         commands.erase_all();
     }
@@ -71,13 +71,13 @@ protected:
     Interaction ia{s, keys, errors};
     Worksheet sheet{1u << 22};
     NumberStack stack;
-    Redisplay view{s, sheet.cells, sheet.settings, stack};
+    Redisplay view{s, sheet, stack};
     Recalc recalc{sheet.cells, stack, sheet.settings, s.recalc_display()};
-    SheetContext sc{ia, sheet.cells, sheet.settings, stack, view, recalc};
+    SheetContext sc{ia, sheet, stack, view, recalc};
     Disk disk;
     OpenFile file{disk};
     DefaultSettings defaults;
-    WorksheetCommands commands{sc, sheet, defaults, disk, file};
+    WorksheetCommands commands{sc, defaults, disk, file};
     std::vector<Snap> snaps;
     int pending_error = -1;
     int last_error = -1;

@@ -24,6 +24,7 @@ protected:
     explicit SheetFixture(int w = 80, int h = 25) : d(w, h) {
         reset_window_layout(settings, w, h);
         settings.windows[1] = settings.windows[0];
+        s.indicators().recalc = &recalc.state();
         bind_edit_hooks(sc);
     }
 
@@ -71,12 +72,13 @@ protected:
     Keys keys{kb, s};
     ErrorReport errors{s, keys};
     Interaction ia{s, keys, errors};
-    CellStore cells{1u << 22};
+    Worksheet sheet{1u << 22};
+    CellStore& cells = sheet.cells;
     NumberStack stack;
-    WorksheetSettings settings;
-    Redisplay view{s, cells, settings, stack};
+    WorksheetSettings& settings = sheet.settings;
+    Redisplay view{s, sheet, stack};
     Recalc recalc{cells, stack, settings, s.recalc_display()};
-    SheetContext sc{ia, cells, settings, stack, view, recalc};
+    SheetContext sc{ia, sheet, stack, view, recalc};
     std::vector<Snap> snaps;
     int pending_error = -1;
     int last_error = -1;
