@@ -9,8 +9,7 @@
 #include "ui/menu.h"
 #include "ui/point_mode.h"
 #include "ui/ready_entry.h"
-#include "formula/formula_compile.h"
-#include "formula/formula_eval.h"
+#include "formula/typed_entry.h"
 #include "sheet/display_format.h"
 
 namespace zel {
@@ -192,11 +191,7 @@ void Program::quit_program() {
 }
 
 std::optional<double> Program::evaluate_text(std::string_view text) {
-    FormulaBuffer code;
-    CompileResult c = formula_compile(text, CellAddr{0, 0}, numbers_, code, &sheet_.range_names);
-    if (!c.ok) return std::nullopt;
-    numbers_.reset();
-    formula_eval(numbers_, sheet_.cells, code.data(), c.length, CellAddr{0, 0});
+    if (!evaluate_typed(sheet_.cells, numbers_, &sheet_.range_names, CellAddr{0, 0}, text)) return std::nullopt;
     if (numbers_.depth() != 1) raise_error(Error::FormulaComputation);
     return numbers_.pop_double();
 }

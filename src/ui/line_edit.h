@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formula/typed_entry.h"
+
 namespace zel {
 
 struct Interaction;
@@ -26,8 +28,6 @@ inline constexpr int kHelpValue = 129;
 inline constexpr int kHelpLabel = 130;
 inline constexpr int kHelpEdit = 131;
 
-// + - @ ( $ # . and the digits: an entry beginning with one is a value.
-bool is_value_start(char c);
 // ( + - * / ^ = > < # , : after one of them an operand is expected, so a
 // movement key at the end of a value starts pointing.
 bool expects_operand(char c);

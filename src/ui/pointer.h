@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "formula/typed_entry.h"
 #include "formula/recalc.h"
 #include "screen/redisplay.h"
 #include "sheet/number_stack.h"
@@ -67,6 +68,8 @@ struct SheetContext {
         return CellAddr{w.cursor_column, w.cursor_row};
     }
     const RangeNames* names() const { return &sheet.range_names; }
+    // Typed entry into this worksheet.
+    EntryTarget entry() { return EntryTarget{sheet.cells, stack, recalc, names()}; }
 };
 
 inline constexpr int kGotoHelpContext = 133;
