@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/startup_screen.h"
-#include "ui/ready_entry.h"
 
 namespace zel {
 
@@ -129,9 +128,7 @@ void Program::main_loop() {
                 pending_.reset();
                 after_restart(r);
             }
-            objects_->recalc.after_command();
-            objects_->view.redisplay();
-            ready_entry(objects_->sc, true);
+            objects_->main_loop_turn();
         } catch (const Restart& r) {
             pending_ = r;
         }

@@ -54,4 +54,10 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     keys.toggle_step = [this] { screen.indicators().step = !screen.indicators().step; };
 }
 
+void ProgramObjects::main_loop_turn() {
+    recalc.after_command();
+    view.redisplay();
+    ready_entry(sc, true);
+}
+
 }  // namespace zel

@@ -36,6 +36,11 @@ public:
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
+    // One turn of the main loop once the last turn's restart is dealt with:
+    // the recalculation after the last command, the redisplay, one READY
+    // turn (a Restart it raises goes to the caller).
+    void main_loop_turn();
+
     Worksheet sheet;
     NumberStack numbers;
     DefaultSettings defaults;
