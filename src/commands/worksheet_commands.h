@@ -1,8 +1,9 @@
 #pragma once
 // The handlers of the worksheet commands (/Copy, /Move, /Worksheet,
 // /Range except Input, /Worksheet Global Default) and what they work on.
-// The program builds one WorksheetCommands after its SheetContext and
-// registers it; it must live as long as the registry.
+// ProgramObjects builds one WorksheetCommands over its SheetContext (whose
+// worksheet it works on) and registers it; it must live as long as the
+// registry.
 #include <functional>
 
 #include "files/configuration.h"
