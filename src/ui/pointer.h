@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "formula/typed_entry.h"
 #include "formula/recalc.h"
+#include "formula/typed_entry.h"
 #include "screen/redisplay.h"
 #include "sheet/number_stack.h"
 #include "sheet/range_names.h"
