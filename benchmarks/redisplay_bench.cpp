@@ -8,18 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "ui/error_report.h"
+#include "app/program_objects.h"
 #include "base/restart.h"
 #include "drivers/dump_display.h"
 #include "drivers/script_keyboard.h"
-#include "formula/recalc.h"
-#include "screen/redisplay.h"
+#include "platform/disk.h"
+#include "platform/environment.h"
 #include "sheet/window_view.h"
-#include "sheet/cell_store.h"
-#include "ui/commands.h"
-#include "ui/keys.h"
-#include "ui/pointer.h"
-#include "ui/ready_entry.h"
 
 namespace {
 
@@ -29,18 +24,21 @@ CellAddr cell(int c, int r) { return CellAddr{static_cast<std::uint16_t>(c), sta
 
 struct EndOfKeys {};
 
-// The screen and the READY loop's objects, with A1..J2048 filled: numbers
-// with decimals, integers, labels, formatted cells.
+// The program's objects over a dump display and a script keyboard (the
+// keys given, running out of them ends the run), with A1..J2048 filled:
+// numbers with decimals, integers, labels, formatted cells.
 struct Sheet {
     std::unique_ptr<DumpDisplay> display = DumpDisplay::create("/dev/null", 80, 25, false);
-    ScreenWriter screen{*display};
-    CellStore cells{33554432};
-    NumberStack stack;
-    WorksheetSettings settings;
-    Redisplay view{screen, cells, settings, stack};
-    Recalc recalc{cells, stack, settings, screen.recalc_display()};
+    ScriptKeyboard kb;
+    Disk disk{fixed_environment({})};
+    ProgramObjects objects{*display, kb, disk, 33554432};
+    ScreenWriter& screen = objects.screen;
+    CellStore& cells = objects.sheet.cells;
+    WorksheetSettings& settings = objects.sheet.settings;
+    Redisplay& view = objects.view;
 
-    Sheet() {
+    explicit Sheet(std::string_view keys = {}) : kb(parse_script(keys)) {
+        kb.on_end = [] { throw EndOfKeys{}; };
         reset_window_layout(settings, 80, 25);
         for (int c = 0; c < 10; ++c)
             for (int r = 0; r < 2048; ++r) {
@@ -110,23 +108,14 @@ void BM_TenThousandKeySession(benchmark::State& state) {
     const auto key_count = static_cast<std::int64_t>(parse_script(keys_text).size());
     for (auto _ : state) {
         state.PauseTiming();
-        Sheet s;
-        auto kb = std::make_unique<ScriptKeyboard>(parse_script(keys_text));
-        kb->on_end = [] { throw EndOfKeys{}; };
-        Keys keys(*kb, s.screen);
-        ErrorReport errors(s.screen, keys);
-        Interaction ia(s.screen, keys, errors);
-        SheetContext sc(ia, s.cells, s.settings, s.stack, s.view, s.recalc);
-        bind_edit_hooks(sc);
+        Sheet s(keys_text);
         state.ResumeTiming();
         try {
             for (;;) {
                 try {
-                    s.recalc.after_command();
-                    s.view.redisplay();
-                    ready_entry(sc, true);
+                    s.objects.main_loop_turn();
                 } catch (const Restart& r) {
-                    if (r.is_error()) errors.report(r.error);
+                    if (r.is_error()) s.objects.errors.report(r.error);
                 }
             }
         } catch (const EndOfKeys&) {

@@ -5,13 +5,6 @@
 #include <string>
 
 #include "app/startup_screen.h"
-#include "ui/command_tree.h"
-#include "ui/menu.h"
-#include "ui/point_mode.h"
-#include "ui/ready_entry.h"
-#include "formula/formula_compile.h"
-#include "formula/formula_eval.h"
-#include "sheet/display_format.h"
 
 namespace zel {
 
@@ -48,11 +41,7 @@ std::uint32_t arena_size_from(const Environment& env) {
 }
 
 Program::Program(const Environment& env)
-    : env_(env),
-      disk_(env_),
-      devices_(disk_.launch_host_directory()),
-      sheet_(arena_size_from(env_)),
-      file_(disk_) {}
+    : env_(env), disk_(env_), devices_(disk_.launch_host_directory()) {}
 
 void Program::driver_failure() {
     std::fputs("Error loading driver", stdout);
@@ -72,79 +61,49 @@ void Program::load_drivers() {
 }
 
 void Program::build_screen() {
-    screen_ = std::make_unique<ScreenWriter>(*devices_.display());
-    screen_->set_write_position(0, 0);
-    screen_->set_attribute(kAttrNormal);
-    screen_->clear_screen();
-    keys_ = std::make_unique<Keys>(*devices_.keyboard(), *screen_);
-    errors_ = std::make_unique<ErrorReport>(*screen_, *keys_);
-    ia_ = std::make_unique<Interaction>(*screen_, *keys_, *errors_);
-    recalc_ = std::make_unique<Recalc>(sheet_.cells, numbers_, sheet_.settings, screen_->recalc_display());
-
-    view_ = std::make_unique<Redisplay>(*screen_, sheet_.cells, sheet_.settings, numbers_);
-    view_->set_range_names(&sheet_.range_names);
-    sc_ = std::make_unique<SheetContext>(*ia_, sheet_.cells, sheet_.settings, numbers_, *view_, *recalc_);
-    bind_edit_hooks(*sc_);
-    commands_ = std::make_unique<WorksheetCommands>(*sc_, sheet_, defaults_, disk_, file_);
-    commands_->register_all(ia_->commands);
-    files_ = std::make_unique<FileCommands>(*ia_, sheet_, numbers_, disk_, file_, defaults_);
-    files_->hooks.erase_worksheet = [this] { erase(); };
-    files_->hooks.range_prompt = [this](std::string_view prompt, Range& r) {
-        return range_prompt(*sc_, prompt, r, RangeStart::AtPointer);
-    };
-    files_->register_commands(ia_->commands);
-    sc_->hooks.main_menu = [this] {
-        screen_->set_mode(Mode::Menu);
-        menu_run(*ia_, command_tree().main);
-        screen_->clear_panel();
-    };
-    ia_->commands.set(CommandId::RangeInput, [this](Interaction&) {
-        range_input(*sc_);
-        return MenuResult::Done;
-    });
-    ia_->hooks.evaluate = [this](std::string_view text) { return evaluate_text(text); };
-    ia_->hooks.format_general = [](double v) { return format_number(v, fmt::kGeneral, 0); };
-
-    errors_->close_open_file = [this] { file_.file_abandon(); };
-    errors_->set_help_context = [this](int c) { ia_->help_context = c; };
-    keys_->toggle_step = [this] { screen_->indicators().step = !screen_->indicators().step; };
-    ia_->hooks.quit_program = [this] { quit_program(); };
+    objects_ = std::make_unique<ProgramObjects>(*devices_.display(), *devices_.keyboard(), disk_,
+                                                arena_size_from(env_));
+    ScreenWriter& screen = objects_->screen;
+    screen.set_write_position(0, 0);
+    screen.set_attribute(kAttrNormal);
+    screen.clear_screen();
+    objects_->ia.hooks.quit_program = [this] { quit_program(); };
 }
 
 void Program::show_startup_screen() {
     // Nothing but the block is shown until the key; step 8 then brings every
     // part of the screen and every indicator back.
-    screen_->shown_mask() = 0;
-    draw_startup_screen(*screen_);
-    keys_->discard_typeahead();
-    keys_->read_key();
-    screen_->clear_screen();
+    objects_->screen.shown_mask() = 0;
+    draw_startup_screen(objects_->screen);
+    objects_->keys.discard_typeahead();
+    objects_->keys.read_key();
+    objects_->screen.clear_screen();
 }
 
-void Program::erase() { commands_->erase_all(); }
+void Program::erase() { objects_->commands.erase_all(); }
 
 void Program::read_settings_and_start() {
-    if (!read_configuration(file_, disk_, defaults_)) {
+    if (!read_configuration(objects_->file, disk_, objects_->defaults)) {
         {
             SilentNotReady quiet(disk_);
-            disk_.change_directory(field_text(defaults_.startup_directory));
+            disk_.change_directory(field_text(objects_->defaults.startup_directory));
         }
         raise_error(Error::BadConfiguration);
     }
     erase();
     {
         SilentNotReady quiet(disk_);
-        disk_.change_directory(field_text(defaults_.startup_directory));
+        disk_.change_directory(field_text(objects_->defaults.startup_directory));
     }
-    files_->retrieve_startup_worksheet();
+    objects_->files.retrieve_startup_worksheet();
 }
 
 void Program::run() {
     load_drivers();
     build_screen();
     show_startup_screen();
-    screen_->shown_mask() = shown::kAll;
-    screen_->mark_for_redraw();
+    objects_->screen.shown_mask() = shown::kAll;
+    objects_->screen.mark_for_redraw();
     erase();
     try {
         read_settings_and_start();
@@ -156,9 +115,9 @@ void Program::run() {
 
 void Program::after_restart(const Restart& r) {
     disk_.set_silent_not_ready(false);
-    screen_->cell_text_to_buffer(false);
-    file_.file_abandon();
-    if (r.is_error()) errors_->report(r.error);
+    objects_->screen.cell_text_to_buffer(false);
+    objects_->file.file_abandon();
+    if (r.is_error()) objects_->errors.report(r.error);
 }
 
 void Program::main_loop() {
@@ -169,9 +128,7 @@ void Program::main_loop() {
                 pending_.reset();
                 after_restart(r);
             }
-            recalc_->after_command();
-            view_->redisplay();
-            ready_entry(*sc_, true);
+            objects_->main_loop_turn();
         } catch (const Restart& r) {
             pending_ = r;
         }
@@ -184,20 +141,10 @@ void Program::quit_program() {
     } catch (const Restart&) {
         // The launch directory may be gone; the program ends all the same.
     }
-    screen_->clear_screen();
-    screen_->show();
+    objects_->screen.clear_screen();
+    objects_->screen.show();
     devices_.shutdown();
     std::exit(0);
-}
-
-std::optional<double> Program::evaluate_text(std::string_view text) {
-    FormulaBuffer code;
-    CompileResult c = formula_compile(text, CellAddr{0, 0}, numbers_, code, &sheet_.range_names);
-    if (!c.ok) return std::nullopt;
-    numbers_.reset();
-    formula_eval(numbers_, sheet_.cells, code.data(), c.length, CellAddr{0, 0});
-    if (numbers_.depth() != 1) raise_error(Error::FormulaComputation);
-    return numbers_.pop_double();
 }
 
 void program_main() {

@@ -1,30 +1,17 @@
 #pragma once
-// The spreadsheet program: it owns every long-lived object (the disk, the
-// drivers, the screen, the keys, the cells, the number stack, the settings)
-// and runs start-up, the main loop and Quit.
+// The spreadsheet program: it owns the environment, the disk, the drivers
+// and, once the drivers are loaded, the program's objects (the worksheet,
+// the screen, the keys, the commands: app/program_objects.h), and runs
+// start-up, the main loop and Quit.
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "files/configuration.h"
-#include "commands/worksheet_commands.h"
-#include "ui/error_report.h"
+#include "app/program_objects.h"
 #include "base/restart.h"
 #include "drivers/devices.h"
-#include "files/file_access.h"
-#include "commands/file_commands.h"
-#include "formula/recalc.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
-#include "screen/screen_writer.h"
-#include "sheet/cell_store.h"
-#include "sheet/number_stack.h"
-#include "sheet/worksheet.h"
-#include "ui/commands.h"
-#include "ui/keys.h"
-#include "ui/pointer.h"
-#include "screen/redisplay.h"
-#include "formula/recalc.h"
 
 namespace zel {
 
@@ -53,25 +40,10 @@ private:
     [[noreturn]] void quit_program();
     void erase();
 
-    // Compiles a typed value at A1 and evaluates it (the value prompt).
-    std::optional<double> evaluate_text(std::string_view text);
-
     Environment env_;
     Disk disk_;
     Devices devices_;
-    Worksheet sheet_;
-    NumberStack numbers_;
-    DefaultSettings defaults_;
-    OpenFile file_;
-    std::unique_ptr<ScreenWriter> screen_;
-    std::unique_ptr<Keys> keys_;
-    std::unique_ptr<ErrorReport> errors_;
-    std::unique_ptr<Interaction> ia_;
-    std::unique_ptr<Recalc> recalc_;
-    std::unique_ptr<Redisplay> view_;
-    std::unique_ptr<SheetContext> sc_;
-    std::unique_ptr<WorksheetCommands> commands_;
-    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<ProgramObjects> objects_;
     std::optional<Restart> pending_;
 };
 

@@ -80,7 +80,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
     for (const PrefixItem& item : kPrefixItems) {
         const char prefix = item.prefix;
         r.set(item.global, [this, prefix](Interaction&) {
-            sc.settings.label_prefix = prefix;
+            sheet.settings.label_prefix = prefix;
             return MenuResult::Done;
         });
     }
@@ -113,7 +113,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
     });
     r.set(CommandId::WorksheetGlobalRecalculationIteration, [this](Interaction& ia) {
         ia.help_context = kHelpIterationCount;
-        const std::optional<int> n = prompt_number(ia, "Enter iteration count (1..50): ", sc.settings.iteration_count,
+        const std::optional<int> n = prompt_number(ia, "Enter iteration count (1..50): ", sheet.settings.iteration_count,
                                                    1, 50, "Illegal iteration count");
         if (!n) return MenuResult::Stay;
         sc.recalc.set_iteration_count(static_cast<std::uint8_t>(*n));
@@ -156,33 +156,33 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
         sc.screen().mark_for_redraw();
         return MenuResult::Done;
     };
-    r.set(CommandId::WorksheetTitlesBoth, [this, beep_unless](Interaction&) { return beep_unless(titles_both(sc.settings)); });
+    r.set(CommandId::WorksheetTitlesBoth, [this, beep_unless](Interaction&) { return beep_unless(titles_both(sheet.settings)); });
     r.set(CommandId::WorksheetTitlesHorizontal,
-          [this, beep_unless](Interaction&) { return beep_unless(titles_horizontal(sc.settings)); });
+          [this, beep_unless](Interaction&) { return beep_unless(titles_horizontal(sheet.settings)); });
     r.set(CommandId::WorksheetTitlesVertical,
-          [this, beep_unless](Interaction&) { return beep_unless(titles_vertical(sc.settings)); });
-    r.set(CommandId::WorksheetTitlesClear, [this, beep_unless](Interaction&) { return beep_unless(titles_clear(sc.settings)); });
+          [this, beep_unless](Interaction&) { return beep_unless(titles_vertical(sheet.settings)); });
+    r.set(CommandId::WorksheetTitlesClear, [this, beep_unless](Interaction&) { return beep_unless(titles_clear(sheet.settings)); });
     r.set(CommandId::WorksheetWindowHorizontal, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_split_horizontal(sc.settings, ia.screen.width(), ia.screen.height()));
+        return beep_unless(window_split_horizontal(sheet.settings, ia.screen.width(), ia.screen.height()));
     });
     r.set(CommandId::WorksheetWindowVertical, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_split_vertical(sc.settings, ia.screen.width(), ia.screen.height()));
+        return beep_unless(window_split_vertical(sheet.settings, ia.screen.width(), ia.screen.height()));
     });
     r.set(CommandId::WorksheetWindowClear, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_clear(sc.settings, ia.screen.width(), ia.screen.height()));
+        return beep_unless(window_clear(sheet.settings, ia.screen.width(), ia.screen.height()));
     });
     r.set(CommandId::WorksheetWindowSync, [this](Interaction&) {
-        sc.settings.scroll_sync = true;
+        sheet.settings.scroll_sync = true;
         sc.screen().mark_for_redraw();
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetWindowUnsync, [this](Interaction&) {
-        sc.settings.scroll_sync = false;
+        sheet.settings.scroll_sync = false;
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetStatus, [this](Interaction& ia) {
         ia.help_context = kHelpWorksheetStatus;
-        worksheet_status(ia, sc.settings, sheet.cells);
+        worksheet_status(ia, sheet.settings, sheet.cells);
         return MenuResult::Done;
     });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The handlers of the worksheet commands (/Copy, /Move, /Worksheet,
 // /Range except Input, /Worksheet Global Default) and what they work on.
-// The program builds one WorksheetCommands after its SheetContext and
-// registers it; it must live as long as the registry.
+// ProgramObjects builds one WorksheetCommands over its SheetContext (whose
+// worksheet it works on) and registers it; it must live as long as the
+// registry.
 #include <functional>
 
 #include "files/configuration.h"
@@ -25,8 +26,8 @@ struct WorksheetCommandHooks {
 
 class WorksheetCommands {
 public:
-    WorksheetCommands(SheetContext& sc, Worksheet& sheet, DefaultSettings& defaults, Disk& disk, OpenFile& file)
-        : sc(sc), sheet(sheet), defaults(defaults), disk(disk), file(file) {}
+    WorksheetCommands(SheetContext& sc, DefaultSettings& defaults, Disk& disk, OpenFile& file)
+        : sc(sc), sheet(sc.sheet), defaults(defaults), disk(disk), file(file) {}
     WorksheetCommands(const WorksheetCommands&) = delete;
     WorksheetCommands& operator=(const WorksheetCommands&) = delete;
 
@@ -41,7 +42,7 @@ public:
     void erase_all() const;
 
     SheetContext& sc;
-    Worksheet& sheet;
+    Worksheet& sheet;  // the context's worksheet
     DefaultSettings& defaults;
     Disk& disk;
     OpenFile& file;

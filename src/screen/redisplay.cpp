@@ -20,8 +20,9 @@ bool screen_is_split(const WorksheetSettings& s) {
     return s.split == WindowSplit::Horizontal || s.split == WindowSplit::Vertical;
 }
 
-Redisplay::Redisplay(ScreenWriter& screen, CellStore& cells, WorksheetSettings& settings, NumberStack& stack)
-    : screen_(screen), cells_(cells), settings_(settings), stack_(stack), width_(screen.width()),
+Redisplay::Redisplay(ScreenWriter& screen, Worksheet& sheet, NumberStack& stack)
+    : screen_(screen), cells_(sheet.cells), settings_(sheet.settings), stack_(stack), names_(&sheet.range_names),
+      width_(screen.width()),
       height_(screen.height()), lit_(static_cast<std::size_t>(std::max(height_, 0))),
       base_(static_cast<std::size_t>(std::max(width_, 0)) * static_cast<std::size_t>(std::max(height_, 0)), 0) {}
 

@@ -14,11 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "sheet/range_names.h"
 #include "screen/screen_writer.h"
-#include "sheet/window_view.h"
 #include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
+#include "sheet/range_names.h"
+#include "sheet/window_view.h"
+#include "sheet/worksheet.h"
 #include "sheet/worksheet_settings.h"
 
 namespace zel {
@@ -27,14 +28,11 @@ bool screen_is_split(const WorksheetSettings& s);
 
 class Redisplay {
 public:
-    Redisplay(ScreenWriter& screen, CellStore& cells, WorksheetSettings& settings, NumberStack& stack);
+    // The worksheet's cells, settings and range names (which the control
+    // panel and Text-format cells show) are drawn on the screen.
+    Redisplay(ScreenWriter& screen, Worksheet& sheet, NumberStack& stack);
     Redisplay(const Redisplay&) = delete;
     Redisplay& operator=(const Redisplay&) = delete;
-
-    // The range names the control panel and Text-format cells show
-    // (null: none).
-    void set_range_names(const RangeNames* names) { names_ = names; }
-    const RangeNames* range_names() const { return names_; }
 
     // The main loop's screen step: pointer made visible, the other window
     // synchronised, line 0, the windows when marked, the highlight.
@@ -95,7 +93,7 @@ private:
     CellStore& cells_;
     WorksheetSettings& settings_;
     NumberStack& stack_;
-    const RangeNames* names_ = nullptr;
+    const RangeNames* names_;
     std::optional<Range> point_range_;
     int width_, height_;
     std::vector<Span> lit_;              // per screen line: what is highlighted now

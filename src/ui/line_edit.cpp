@@ -8,10 +8,6 @@
 
 namespace zel {
 
-bool is_value_start(char c) {
-    return (c >= '0' && c <= '9') || (c != '\0' && std::strchr("+-@($#.", c) != nullptr);
-}
-
 bool expects_operand(char c) { return c != '\0' && std::strchr("(+-*/^=><#,", c) != nullptr; }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formula/typed_entry.h"
+
 namespace zel {
 
 struct Interaction;
@@ -20,8 +22,6 @@ inline constexpr std::size_t kValueAnswerSize = 80;   // value prompt answer
 inline constexpr std::size_t kRangeAnswerSize = 60;   // typed range answer
 inline constexpr std::size_t kEntryMaxText = 240;     // EDIT's copy of a cell is cut to this
 
-// + - @ ( $ # . and the digits: an entry beginning with one is a value.
-bool is_value_start(char c);
 // ( + - * / ^ = > < # , : after one of them an operand is expected, so a
 // movement key at the end of a value starts pointing.
 bool expects_operand(char c);

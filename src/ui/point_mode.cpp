@@ -49,7 +49,7 @@ struct PointerPlace {
 class Pointing {
 public:
     Pointing(SheetContext& sc, const Range& start, bool anchored, bool from_range)
-        : sc_(sc), screen_(sc.screen()), place_(PointerPlace::of(sc.settings)), text_col_(screen_.write_col()),
+        : sc_(sc), screen_(sc.screen()), place_(PointerPlace::of(sc.settings())), text_col_(screen_.write_col()),
           text_line_(screen_.write_line()), old_mode_(screen_.mode()) {
         result_.origin = sc.pointer();
         if (from_range && start.is_set()) {
@@ -104,7 +104,7 @@ private:
     }
 
     void finish() {
-        if (place_.restore(sc_.settings)) screen_.mark_for_redraw();
+        if (place_.restore(sc_.settings())) screen_.mark_for_redraw();
         sc_.view.set_point_range(std::nullopt);
         sc_.view.redisplay();
         screen_.set_mode(old_mode_);
@@ -150,7 +150,7 @@ private:
         switch (k) {
         case '.': period(); return std::nullopt;
         case key::Backspace:
-            if (place_.restore(sc_.settings)) screen_.mark_for_redraw();
+            if (place_.restore(sc_.settings())) screen_.mark_for_redraw();
             result_.anchored = false;
             return std::nullopt;
         case key::Esc:
@@ -320,7 +320,7 @@ private:
 // back, however /Range Input ends.
 class RangeInputScope {
 public:
-    explicit RangeInputScope(SheetContext& sc) : sc_(sc), window_(sc.settings.current_window) {
+    explicit RangeInputScope(SheetContext& sc) : sc_(sc), window_(sc.settings().current_window) {
         const WindowBlock& w = sc.window();
         col_ = w.cursor_column;
         row_ = w.cursor_row;
@@ -329,7 +329,7 @@ public:
         if (sc.hooks.suspend_macro) sc.hooks.suspend_macro();
     }
     ~RangeInputScope() {
-        WindowBlock& w = sc_.settings.windows[static_cast<std::size_t>(window_ & 1)];
+        WindowBlock& w = sc_.settings().windows[static_cast<std::size_t>(window_ & 1)];
         w.cursor_column = col_;
         w.cursor_row = row_;
         w.left_column = left_;
@@ -365,7 +365,7 @@ void range_input(SheetContext& sc) {
     count_columns(w);
     screen.mark_for_redraw();
 
-    const InputRange by_row(sc.cells, r, true), by_column(sc.cells, r, false);
+    const InputRange by_row(sc.cells(), r, true), by_column(sc.cells(), r, false);
     std::optional<CellAddr> cell = by_row.search(0, 1, true);
     if (!cell) raise_error(Error::NoUnprotectedCells);
 
@@ -388,7 +388,7 @@ void range_input(SheetContext& sc) {
         const EntryResult e = ready_entry(sc, false);
         if (e.cancelled) return;
         if (!e.nothing_entered) {
-            if (sc.settings.recalc_automatic) sc.recalc.run();
+            if (sc.settings().recalc_automatic) sc.recalc.run();
             screen.mark_for_redraw();
             if (e.last_key == key::Enter) continue;
         } else if (e.last_key == key::Enter || e.last_key == key::Esc) {

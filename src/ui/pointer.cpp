@@ -26,7 +26,7 @@ public:
             if (arrow)
                 end_move(k);
             else
-                set_pointer(std::max<int>(sc_.cells.columns(), 1) - 1, std::max<int>(sc_.cells.rows(), 1) - 1);
+                set_pointer(std::max<int>(sc_.cells().columns(), 1) - 1, std::max<int>(sc_.cells().rows(), 1) - 1);
             return true;
         }
         const bool scroll_lock = ind.locks.scroll;
@@ -49,7 +49,7 @@ public:
         case key::BigLeft: big_left(); return true;
         case key::Home: set_pointer(fmc(), fmr()); return true;
         case key::End: ind.end = !ind.end; return true;
-        case key::Window: switch_window(sc_.settings, screen_); return true;
+        case key::Window: switch_window(sc_.settings(), screen_); return true;
         default: return false;
         }
     }
@@ -73,9 +73,9 @@ private:
     // Scrolls the current window by one row through the driver, and the
     // other one with it when side-by-side windows scroll together.
     void scroll_row(int direction) {
-        sc_.view.scroll_one_row(sc_.settings.current_window, direction);
-        if (sc_.settings.split == WindowSplit::Vertical && sc_.settings.scroll_sync)
-            sc_.view.scroll_one_row(sc_.settings.current_window ^ 1, direction);
+        sc_.view.scroll_one_row(sc_.settings().current_window, direction);
+        if (sc_.settings().split == WindowSplit::Vertical && sc_.settings().scroll_sync)
+            sc_.view.scroll_one_row(sc_.settings().current_window ^ 1, direction);
     }
 
     void right() {
@@ -183,7 +183,7 @@ private:
     }
 
     bool filled(int c, int r) const {
-        return sc_.cells.lookup(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}).kind() !=
+        return sc_.cells().lookup(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}).kind() !=
                CellKind::Blank;
     }
 
@@ -198,7 +198,7 @@ private:
         if (at_limit()) return beep();
         // Cells beyond the table are blank: a search into them ends at the edge.
         auto beyond_table = [&] {
-            return (dc > 0 && c >= sc_.cells.columns()) || (dr > 0 && r >= sc_.cells.rows());
+            return (dc > 0 && c >= sc_.cells().columns()) || (dr > 0 && r >= sc_.cells().rows());
         };
         if (filled(c, r) && filled(c + dc, r + dr)) {
             while (!at_limit() && filled(c + dc, r + dr)) {

@@ -5,18 +5,19 @@
 //
 // SheetContext is what the pointer, POINT mode, READY entry and /Range
 // Input work with: the interaction bundle of the menus and prompts, the
-// cells and settings, the screen view, recalculation, and the hooks into
-// parts that are not theirs (menus, range names, graphs, macros).
+// worksheet (its cells, settings and range names), the screen view,
+// recalculation, and the hooks into parts that are not theirs (menus,
+// range names, graphs, macros).
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "sheet/range_names.h"
 #include "formula/recalc.h"
+#include "formula/typed_entry.h"
 #include "screen/redisplay.h"
-#include "sheet/cell_store.h"
 #include "sheet/number_stack.h"
-#include "sheet/worksheet_settings.h"
+#include "sheet/range_names.h"
+#include "sheet/worksheet.h"
 #include "ui/commands.h"
 
 namespace zel {
@@ -46,29 +47,29 @@ struct SheetHooks {
 };
 
 struct SheetContext {
-    SheetContext(Interaction& i, CellStore& c, WorksheetSettings& s, NumberStack& n, Redisplay& v, Recalc& r)
-        : ia(i), cells(c), settings(s), stack(n), view(v), recalc(r) {
-        // The status line shows this recalculation's CALC and CIRC.
-        ia.screen.indicators().recalc = &recalc.state();
-    }
+    SheetContext(Interaction& i, Worksheet& w, NumberStack& n, Redisplay& v, Recalc& r)
+        : ia(i), sheet(w), stack(n), view(v), recalc(r) {}
     SheetContext(const SheetContext&) = delete;
     SheetContext& operator=(const SheetContext&) = delete;
 
     Interaction& ia;
-    CellStore& cells;
-    WorksheetSettings& settings;
+    Worksheet& sheet;
     NumberStack& stack;
     Redisplay& view;
     Recalc& recalc;
     SheetHooks hooks;
 
     ScreenWriter& screen() { return ia.screen; }
-    WindowBlock& window() { return settings.window(); }
+    CellStore& cells() { return sheet.cells; }
+    WorksheetSettings& settings() { return sheet.settings; }
+    WindowBlock& window() { return sheet.settings.window(); }
     CellAddr pointer() const {
-        const WindowBlock& w = settings.window();
+        const WindowBlock& w = sheet.settings.window();
         return CellAddr{w.cursor_column, w.cursor_row};
     }
-    const RangeNames* names() const { return view.range_names(); }
+    const RangeNames* names() const { return &sheet.range_names; }
+    // Typed entry into this worksheet.
+    EntryTarget entry() { return EntryTarget{sheet.cells, stack, recalc, names()}; }
 };
 
 // Moves the pointer for a movement key (an arrow, HOME, END, PGUP, PGDN,

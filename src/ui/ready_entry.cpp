@@ -1,11 +1,8 @@
 #include "ui/ready_entry.h"
 
-#include "formula/formula_compile.h"
-#include "formula/formula_eval.h"
+#include "formula/typed_entry.h"
 #include "screen/cell_description.h"
-#include "sheet/cell_store_number.h"
 #include "sheet/display_format.h"
-#include "sheet/number_parse.h"
 #include "ui/help_contexts.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
@@ -44,15 +41,6 @@ void run_ready_command(SheetContext& sc, std::uint8_t k) {
     }
 }
 
-// Whether the whole text is a number (the parse leaves it on the stack).
-bool whole_number(SheetContext& sc, const std::string& text) {
-    if (text.empty() || text[0] == ' ') return false;
-    const auto used = num_parse(text, sc.stack);
-    if (used && *used == text.size()) return true;
-    sc.stack.reset();
-    return false;
-}
-
 }  // namespace
 
 EntryResult ready_entry(SheetContext& sc, bool full) {
@@ -75,30 +63,11 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
             if (full) move_pointer(sc, k);
             return EntryResult{false, true, k};
         }
-        const CellAddr at = sc.pointer();
-        if (whole_number(sc, text)) {
-            cell_store_number(sc.cells, sc.stack, at);
-            break;
-        }
-        if (is_value_start(text[0])) {
-            const std::size_t skip = text[0] == '+' ? 1 : 0;
-            FormulaBuffer code;
-            const CompileResult c =
-                formula_compile(std::string_view(text).substr(skip), at, sc.stack, code, sc.names());
-            if (!c.ok) {
-                screen.beep();
-                cursor = std::min(text.size(), c.fail_pos + skip);
-                continue;
-            }
-            const FormulaRecord f = sc.cells.store_formula(at, code.data(), static_cast<std::uint16_t>(c.length));
-            sc.recalc.formula_stored(f);
-            break;
-        }
-        if (!is_label_prefix(text[0])) text.insert(text.begin(), sc.settings.label_prefix);
-        sc.cells.store_label(at, text);
-        break;
+        const EntryOutcome stored = enter_cell(sc.entry(), sc.pointer(), text, sc.settings().label_prefix);
+        if (stored.stored) break;
+        screen.beep();
+        cursor = stored.fail_pos;
     }
-    sc.recalc.mark_changed();
     screen.mark_for_redraw();
     screen.clear_lines(1, 2);
     if (full && k != key::Enter) move_pointer(sc, k);
@@ -106,18 +75,13 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
 }
 
 std::string edit_cell_text(SheetContext& sc) {
-    std::string s = cell_contents_text(sc.cells, sc.pointer(), nullptr);
+    std::string s = cell_contents_text(sc.cells(), sc.pointer(), nullptr);
     if (s.size() > kEntryMaxText) s.resize(kEntryMaxText);
     return s;
 }
 
 std::optional<std::string> calc_value_text(SheetContext& sc, std::string_view value_text) {
-    const CellAddr at = sc.pointer();
-    FormulaBuffer code;
-    const CompileResult c = formula_compile(value_text, at, sc.stack, code, sc.names());
-    if (!c.ok) return std::nullopt;
-    sc.stack.reset();
-    formula_eval(sc.stack, sc.cells, code.data(), c.length, at);
+    if (!evaluate_typed(sc.cells(), sc.stack, sc.names(), sc.pointer(), value_text)) return std::nullopt;
     std::string value = format_number(sc.stack, fmt::kGeneral, 0);
     sc.stack.reset();
     return value;

@@ -1,20 +1,20 @@
 #pragma once
-// The worksheet commands driven through the menus in-process: a worksheet,
-// the screen over an image display, the script keyboard, the command tree
-// with the handlers registered, and a main loop like the program's.
+// The worksheet commands driven through the menus in-process: the program's
+// objects (the worksheet, the screen, the command tree with the handlers
+// registered) over an image display, the script keyboard and a disk with
+// drives A: and B: in a scratch directory, and a main loop like the
+// program's.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "commands/worksheet_commands.h"
+#include "app/program_objects.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
 #include "support/scratch_dir.h"
 #include "screen/cell_description.h"
 #include "support/sheet_loop.h"
-#include "ui/command_tree.h"
-#include "ui/menu.h"
 
 namespace zel::testing {
 
@@ -27,14 +27,6 @@ protected:
         (void)chdir(home_.c_str());
         disk.record_launch_directory();
         disk.change_directory("B:\\");
-        bind_edit_hooks(sc);
-        sc.hooks.main_menu = [this] {
-            s.set_mode(Mode::Menu);
-            menu_run(ia, command_tree().main);
-            s.clear_panel();
-        };
-        view.set_range_names(&sheet.range_names);
-        commands.register_all(ia.commands);
         commands.erase_all();
     }
 
@@ -43,7 +35,7 @@ protected:
     void run(std::string_view script) {
         snaps.clear();
         kb.load(script, [this] { snaps.push_back(snapshot()); });
-        run_main_loop(sc, pending_error, last_error);
+        run_main_loop(objects, pending_error, last_error);
     }
 
     Snap snapshot() const { return snapshot_of(d); }
@@ -65,19 +57,20 @@ protected:
     std::string home_, work_;
     CountingDisplay d{80, 25};
     ScriptKeys kb;
-    ScreenWriter s{d};
-    Keys keys{kb, s};
-    ErrorReport errors{s, keys};
-    Interaction ia{s, keys, errors};
-    Worksheet sheet{1u << 22};
-    NumberStack stack;
-    Redisplay view{s, sheet.cells, sheet.settings, stack};
-    Recalc recalc{sheet.cells, stack, sheet.settings, s.recalc_display()};
-    SheetContext sc{ia, sheet.cells, sheet.settings, stack, view, recalc};
     Disk disk;
-    OpenFile file{disk};
-    DefaultSettings defaults;
-    WorksheetCommands commands{sc, sheet, defaults, disk, file};
+    ProgramObjects objects{d, kb, disk, 1u << 22};
+    ScreenWriter& s = objects.screen;
+    Keys& keys = objects.keys;
+    ErrorReport& errors = objects.errors;
+    Interaction& ia = objects.ia;
+    Worksheet& sheet = objects.sheet;
+    NumberStack& stack = objects.numbers;
+    Redisplay& view = objects.view;
+    Recalc& recalc = objects.recalc;
+    SheetContext& sc = objects.sc;
+    OpenFile& file = objects.file;
+    DefaultSettings& defaults = objects.defaults;
+    WorksheetCommands& commands = objects.commands;
     std::vector<Snap> snaps;
     int pending_error = -1;
     int last_error = -1;

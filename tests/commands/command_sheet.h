@@ -15,8 +15,7 @@
 #include "formula/formula_compile.h"
 #include "formula/formula_decompile.h"
 #include "formula/recalc.h"
-#include "sheet/cell_store_number.h"
-#include "sheet/number_parse.h"
+#include "formula/typed_entry.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet.h"
 #include "support/raised.h"
@@ -56,23 +55,13 @@ struct CommandSheet {
 
     CellStore& cells() { return sheet.cells; }
 
-    // Types `text` into the cell: a number when the whole text is one, a
-    // label when it starts with a prefix or a letter, otherwise a formula.
+    // Types `text` into the cell as READY entry stores it: a number when the
+    // whole text is one, a formula when it begins like a value, otherwise a
+    // label.
     void enter(std::string_view cell, const std::string& text) {
-        const CellAddr a = cell_at(cell);
-        if (!text.empty() && (is_label_prefix(text[0]) || (text[0] >= 'A' && text[0] <= 'z' && text[0] != '@'))) {
-            sheet.cells.store_label(a, is_label_prefix(text[0]) ? text : "'" + text);
-        } else if (auto used = num_parse(text, stack); used && *used == text.size()) {
-            cell_store_number(sheet.cells, stack, a);
-            stack.reset();
-        } else {
-            const std::string t = text[0] == '+' ? text.substr(1) : text;
-            FormulaBuffer buf{};
-            const CompileResult r = formula_compile(t, a, stack, buf, &names);
-            if (!r.ok) throw std::runtime_error("does not compile: " + text);
-            recalc.formula_stored(sheet.cells.store_formula(a, buf.data(), static_cast<std::uint16_t>(r.length)));
-        }
-        recalc.mark_changed();
+        const EntryTarget entry{sheet.cells, stack, recalc, &names};
+        if (!enter_cell(entry, cell_at(cell), text, sheet.settings.label_prefix).stored)
+            throw std::runtime_error("does not compile: " + text);
     }
 
     // What the cell holds as the control panel would show it: a formula's

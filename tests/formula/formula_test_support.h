@@ -16,9 +16,8 @@
 #include "formula/opcode_table.h"
 #include "sheet/range_names.h"
 #include "formula/recalc.h"
+#include "formula/typed_entry.h"
 #include "sheet/cell_store.h"
-#include "sheet/cell_store_number.h"
-#include "sheet/number_parse.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet_settings.h"
 #include "support/raised.h"
@@ -100,19 +99,8 @@ struct Sheet {
     // Types `text` into the cell as the entry line would: a number when the
     // whole text is one, otherwise a formula (a leading plus dropped).
     void enter(const char* cell, const std::string& text) {
-        const CellAddr a = at(cell);
-        if (auto used = num_parse(text, stack); used && *used == text.size()) {
-            cell_store_number(cells, stack, a);
-            stack.reset();
-        } else {
-            std::string t = (!text.empty() && text[0] == '+') ? text.substr(1) : text;
-            FormulaBuffer buf{};
-            CompileResult r = formula_compile(t, a, stack, buf, &names);
-            if (!r.ok) throw std::runtime_error("does not compile: " + text);
-            FormulaRecord f = cells.store_formula(a, buf.data(), static_cast<std::uint16_t>(r.length));
-            recalc.formula_stored(f);
-        }
-        recalc.mark_changed();
+        if (!enter_value(EntryTarget{cells, stack, recalc, &names}, at(cell), text).stored)
+            throw std::runtime_error("does not compile: " + text);
     }
 
     // Stores raw code as a formula, as a damaged file could.
@@ -145,11 +133,9 @@ struct Sheet {
 
     // Evaluates a formula typed at `cell` without storing it.
     double eval(const std::string& text, const char* cell = "A1") {
-        FormulaBuffer buf{};
-        CompileResult r = formula_compile(text, at(cell), stack, buf, &names);
-        if (!r.ok) throw std::runtime_error("does not compile: " + text);
-        return eval_code(std::vector<std::uint8_t>(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.length)),
-                         cell);
+        if (!evaluate_typed(cells, stack, &names, at(cell), text))
+            throw std::runtime_error("does not compile: " + text);
+        return stack.pop_double();
     }
     double eval_code(const std::vector<std::uint8_t>& code, const char* cell = "A1") {
         stack.reset();

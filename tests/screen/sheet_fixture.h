@@ -1,6 +1,7 @@
 #pragma once
-// The worksheet screen, keys, entry and pointer over an in-memory display
-// and the script keyboard, with a main loop like the program's: recalc,
+// The program's objects (the worksheet screen, keys, entry, pointer and
+// commands) over an in-memory display and the script keyboard, with a
+// disk that maps no drive but C:, and a main loop like the program's: recalc,
 // redisplay, READY entry, and errors shown in ERROR mode. Tests type a
 // script ({SNAP} keeps the screen as last shown) and look at the screen,
 // the cells and the settings. Running out of keys ends the run.
@@ -8,6 +9,9 @@
 
 #include <string_view>
 
+#include "app/program_objects.h"
+#include "platform/disk.h"
+#include "platform/environment.h"
 #include "screen/cell_description.h"
 #include "sheet/window_view.h"
 #include "sheet/cell_store.h"
@@ -24,13 +28,12 @@ protected:
     explicit SheetFixture(int w = 80, int h = 25) : d(w, h) {
         reset_window_layout(settings, w, h);
         settings.windows[1] = settings.windows[0];
-        bind_edit_hooks(sc);
     }
 
     // Types a script into READY turns of the main loop until the keys run out.
     void run(std::string_view script) {
         type(script);
-        run_main_loop(sc, pending_error, last_error);
+        run_main_loop(objects, pending_error, last_error);
     }
 
     // Runs f with the script's keys; true when the keys ran out inside it.
@@ -67,16 +70,19 @@ protected:
 
     CountingDisplay d;
     ScriptKeys kb;
-    ScreenWriter s{d};
-    Keys keys{kb, s};
-    ErrorReport errors{s, keys};
-    Interaction ia{s, keys, errors};
-    CellStore cells{1u << 22};
-    NumberStack stack;
-    WorksheetSettings settings;
-    Redisplay view{s, cells, settings, stack};
-    Recalc recalc{cells, stack, settings, s.recalc_display()};
-    SheetContext sc{ia, cells, settings, stack, view, recalc};
+    Disk disk{fixed_environment({})};
+    ProgramObjects objects{d, kb, disk, 1u << 22};
+    ScreenWriter& s = objects.screen;
+    Keys& keys = objects.keys;
+    ErrorReport& errors = objects.errors;
+    Interaction& ia = objects.ia;
+    Worksheet& sheet = objects.sheet;
+    CellStore& cells = sheet.cells;
+    NumberStack& stack = objects.numbers;
+    WorksheetSettings& settings = sheet.settings;
+    Redisplay& view = objects.view;
+    Recalc& recalc = objects.recalc;
+    SheetContext& sc = objects.sc;
     std::vector<Snap> snaps;
     int pending_error = -1;
     int last_error = -1;

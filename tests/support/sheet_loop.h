@@ -2,9 +2,9 @@
 // The worksheet's main loop in-process, for fixtures that drive the screen,
 // the keys and the commands: a display over a real screen image that counts
 // what is written, a keyboard typing a script ({SNAP} keeps the screen as
-// last shown), the snapshots, and turns of the main loop like the
-// program's (recalc, redisplay, READY entry, errors shown in ERROR mode)
-// until the keys run out.
+// last shown), the snapshots, and the program's main loop turns
+// (ProgramObjects::main_loop_turn: recalc, redisplay, READY entry), errors
+// shown in ERROR mode, until the keys run out.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,15 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/error_report.h"
+#include "app/program_objects.h"
 #include "base/restart.h"
 #include "drivers/screen_image.h"
 #include "drivers/script_keyboard.h"
-#include "formula/recalc.h"
-#include "screen/redisplay.h"
-#include "screen/screen_writer.h"
-#include "ui/commands.h"
-#include "ui/pointer.h"
+#include "screen/driver.h"
 #include "ui/ready_entry.h"
 
 namespace zel::testing {
@@ -195,18 +191,16 @@ inline Snap snapshot_of(const CountingDisplay& d) {
 // Turns of the main loop until the keys run out. An error raised in a turn
 // is kept in `pending_error` and `last_error` and shown in ERROR mode at
 // the start of the next turn.
-inline void run_main_loop(SheetContext& sc, int& pending_error, int& last_error) {
+inline void run_main_loop(ProgramObjects& objects, int& pending_error, int& last_error) {
     for (;;) {
         try {
             if (pending_error >= 0) {
                 const int e = pending_error;
                 pending_error = -1;
-                sc.ia.errors.report(e);
-                sc.screen().shown_mask() = shown::kAll;
+                objects.errors.report(e);
+                objects.screen.shown_mask() = shown::kAll;
             }
-            sc.recalc.after_command();
-            sc.view.redisplay();
-            ready_entry(sc, true);
+            objects.main_loop_turn();
         } catch (const Restart& r) {
             if (r.is_error()) {
                 pending_error = r.error;

@@ -1,0 +1,59 @@
+#pragma once
+// The program's objects and the hooks that join them, built over a display
+// driver, a keyboard driver and a disk that the caller owns: the worksheet
+// with its number stack, the default settings, the open file, the screen,
+// the keys, the error report, the interaction of menus and prompts, the
+// recalculation, the redisplay, the sheet context, the worksheet commands
+// and the /File commands. The program builds one once its drivers are
+// loaded; test fixtures build one over their own display and keyboard.
+//
+// Building draws nothing and reads no key. Left to the owner: /Quit Yes
+// (ia.hooks.quit_program) and the worksheet's first erase.
+#include <cstdint>
+
+#include "commands/file_commands.h"
+#include "commands/worksheet_commands.h"
+#include "files/configuration.h"
+#include "files/file_access.h"
+#include "formula/recalc.h"
+#include "platform/disk.h"
+#include "screen/driver.h"
+#include "screen/redisplay.h"
+#include "screen/screen_writer.h"
+#include "sheet/number_stack.h"
+#include "sheet/worksheet.h"
+#include "ui/commands.h"
+#include "ui/error_report.h"
+#include "ui/keys.h"
+#include "ui/pointer.h"
+
+namespace zel {
+
+class ProgramObjects {
+public:
+    // `arena_bytes`: the size of the worksheet's arena.
+    ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes);
+    ProgramObjects(const ProgramObjects&) = delete;
+    ProgramObjects& operator=(const ProgramObjects&) = delete;
+
+    // One turn of the main loop once the last turn's restart is dealt with:
+    // the recalculation after the last command, the redisplay, one READY
+    // turn (a Restart it raises goes to the caller).
+    void main_loop_turn();
+
+    Worksheet sheet;
+    NumberStack numbers;
+    DefaultSettings defaults;
+    OpenFile file;
+    ScreenWriter screen;
+    Keys keys;
+    ErrorReport errors;
+    Interaction ia;
+    Recalc recalc;
+    Redisplay view;
+    SheetContext sc;
+    WorksheetCommands commands;
+    FileCommands files;
+};
+
+}  // namespace zel
