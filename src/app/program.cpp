@@ -67,7 +67,7 @@ void Program::build_screen() {
     screen.set_write_position(0, 0);
     screen.set_attribute(kAttrNormal);
     screen.clear_screen();
-    objects_->ia.hooks.quit_program = [this] { quit_program(); };
+    objects_->interaction.hooks.quit_program = [this] { quit_program(); };
 }
 
 void Program::show_startup_screen() {

@@ -8,7 +8,7 @@
 // loaded; test fixtures build one over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
-// (ia.hooks.quit_program) and the worksheet's first erase.
+// (interaction.hooks.quit_program) and the worksheet's first erase.
 #include <cstdint>
 
 #include "commands/file_commands.h"
@@ -22,7 +22,7 @@
 #include "screen/screen_writer.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/error_report.h"
 #include "ui/keys.h"
 #include "ui/pointer.h"
@@ -48,10 +48,10 @@ public:
     ScreenWriter screen;
     Keys keys;
     ErrorReport errors;
-    Interaction ia;
+    Interaction interaction;
     Recalc recalc;
     Redisplay view;
-    SheetContext sc;
+    SheetContext context;
     WorksheetCommands commands;
     FileCommands files;
 };

@@ -80,9 +80,9 @@ void WorksheetCommands::register_defaults(CommandRegistry& r) {
         const std::uint16_t interface = i.interface;
         // A serial interface goes on to its baud-rate menu; Esc there keeps
         // the interface just set and the baud rate as it was.
-        r.set(i.id, CommandHandler([this, interface](Interaction& ia, const Menu* baud_menu) {
+        r.set(i.id, CommandHandler([this, interface](Interaction& interaction, const Menu* baud_menu) {
                   defaults.printer_interface = interface;
-                  return baud_menu ? menu_run(ia, *baud_menu) : MenuResult::Done;
+                  return baud_menu ? menu_run(interaction, *baud_menu) : MenuResult::Done;
               }));
     }
     for (std::uint16_t n = 0; n < 9; ++n) {
@@ -99,37 +99,37 @@ void WorksheetCommands::register_defaults(CommandRegistry& r) {
         });
     }
     for (const NumberDefault& d : kNumberDefaults) {
-        r.set(d.id, [this, d](Interaction& ia) {
-            ia.help_context = d.help_context;
-            const std::optional<int> v = prompt_number(ia, d.prompt, defaults.*d.field, d.least, d.greatest, d.error_text);
+        r.set(d.id, [this, d](Interaction& interaction) {
+            interaction.help_context = d.help_context;
+            const std::optional<int> v = prompt_number(interaction, d.prompt, defaults.*d.field, d.least, d.greatest, d.error_text);
             if (!v) return MenuResult::Stay;
             defaults.*d.field = static_cast<std::uint16_t>(*v);
             sheet.settings.print.*d.print_field = static_cast<std::uint16_t>(*v);
             return MenuResult::Done;
         });
     }
-    r.set(CommandId::WorksheetGlobalDefaultPrinterSetup, [this](Interaction& ia) {
-        ia.help_context = kHelpDefaultSetup;
-        ia.screen.set_write_position(0, kCommandPromptLine);
-        if (!prompt_text(ia, "Default setup string: ", std::span<char>(defaults.setup_string), true))
+    r.set(CommandId::WorksheetGlobalDefaultPrinterSetup, [this](Interaction& interaction) {
+        interaction.help_context = kHelpDefaultSetup;
+        interaction.screen.set_write_position(0, kCommandPromptLine);
+        if (!prompt_text(interaction, "Default setup string: ", std::span<char>(defaults.setup_string), true))
             return MenuResult::Stay;
         std::memcpy(sheet.settings.print.setup.data(), defaults.setup_string.data(), kSetupStringField);
         return MenuResult::Done;
     });
-    r.set(CommandId::WorksheetGlobalDefaultDirectory, [this](Interaction& ia) {
-        ia.help_context = kHelpDefaultDirectory;
-        ia.screen.set_write_position(0, kCommandPromptLine);
+    r.set(CommandId::WorksheetGlobalDefaultDirectory, [this](Interaction& interaction) {
+        interaction.help_context = kHelpDefaultDirectory;
+        interaction.screen.set_write_position(0, kCommandPromptLine);
         std::string dir = field_text(defaults.startup_directory);
-        if (!prompt_text(ia, "Current Directory at Startup: ", dir, kStartupDirectoryField, true))
+        if (!prompt_text(interaction, "Current Directory at Startup: ", dir, kStartupDirectoryField, true))
             return MenuResult::Stay;
         // Only a directory the program could enter becomes the setting.
         disk.change_directory(dir);
         set_field_text(defaults.startup_directory, dir);
         return MenuResult::Done;
     });
-    r.set(CommandId::WorksheetGlobalDefaultStatus, [this](Interaction& ia) {
-        default_status(ia, defaults);
-        sc.view.redisplay();
+    r.set(CommandId::WorksheetGlobalDefaultStatus, [this](Interaction& interaction) {
+        default_status(interaction, defaults);
+        context.view.redisplay();
         return MenuResult::Stay;
     });
     r.set(CommandId::WorksheetGlobalDefaultUpdate, [this](Interaction&) {

@@ -65,8 +65,8 @@ struct MenuAnswer {
 };
 
 // The file-name menu on line 3: the highlighted name's row of the grid.
-MenuAnswer file_name_menu(Interaction& ia, const Disk& disk, FileKind kind, int answer_col) {
-    ScreenWriter& s = ia.screen;
+MenuAnswer file_name_menu(Interaction& interaction, const Disk& disk, FileKind kind, int answer_col) {
+    ScreenWriter& s = interaction.screen;
     const std::vector<std::string> names = menu_names(disk, kind);
     const int n = static_cast<int>(names.size());
     const int per_row = std::max(1, s.width() / kNameColumn);
@@ -87,7 +87,7 @@ MenuAnswer file_name_menu(Interaction& ia, const Disk& disk, FileKind kind, int 
             const int col = (current - row * per_row) * kNameColumn;
             s.display().add_highlight(kNamesLine * s.width() + col, std::min(len, s.width() - col));
         }
-        const std::uint8_t k = ia.keys.get_key();
+        const std::uint8_t k = interaction.keys.get_key();
         const int row = current / per_row;
         switch (k) {
         case key::Esc:
@@ -151,12 +151,12 @@ void store_label_text(CellStore& cells, CellAddr at, std::string_view text) {
 
 // ---- the shared prompts -----------------------------------------------------
 
-std::optional<std::string> prompt_file_name(Interaction& ia, const Disk& disk, FileKind kind,
+std::optional<std::string> prompt_file_name(Interaction& interaction, const Disk& disk, FileKind kind,
                                             std::string_view prompt, std::string_view current) {
-    ScreenWriter& s = ia.screen;
-    const int help = ia.help_context;
+    ScreenWriter& s = interaction.screen;
+    const int help = interaction.help_context;
     for (;;) {
-        ia.help_context = help;
+        interaction.help_context = help;
         s.set_attribute(kAttrNormal);
         s.clear_lines(kPromptLine, 2);
         s.set_write_position(0, kPromptLine);
@@ -170,7 +170,7 @@ std::optional<std::string> prompt_file_name(Interaction& ia, const Disk& disk, F
             for (;;) {
                 s.set_mode(Mode::Edit);
                 s.display().set_cursor(std::min(s.write_col(), s.width() - 1), kPromptLine);
-                const std::uint8_t k = ia.keys.get_key();
+                const std::uint8_t k = interaction.keys.get_key();
                 if (k == key::Enter) return std::string(current);
                 if (k == key::Esc) {
                     s.set_write_position(answer_col, kPromptLine);
@@ -186,7 +186,7 @@ std::optional<std::string> prompt_file_name(Interaction& ia, const Disk& disk, F
             }
         }
         if (to_menu) {
-            const MenuAnswer a = file_name_menu(ia, disk, kind, answer_col);
+            const MenuAnswer a = file_name_menu(interaction, disk, kind, answer_col);
             if (a.kind == MenuAnswer::Chosen) return a.name;
             if (a.kind == MenuAnswer::Cancelled) return std::nullopt;
             first = a.key;
@@ -195,15 +195,15 @@ std::optional<std::string> prompt_file_name(Interaction& ia, const Disk& disk, F
         s.set_write_position(answer_col, kPromptLine);
         s.clear_to_end_of_line();
         std::string text(1, static_cast<char>(*first));
-        const LineEditResult r = line_edit(ia, text, text.size(), kFileNameTyped + 1, false, false);
+        const LineEditResult r = line_edit(interaction, text, text.size(), kFileNameTyped + 1, false, false);
         if (r.accepted) return text;
         // Esc on an empty name: the prompt starts again.
     }
 }
 
-bool confirm_replace(Interaction& ia, const OpenFile& file, const DiskName& name) {
+bool confirm_replace(Interaction& interaction, const OpenFile& file, const DiskName& name) {
     if (!file.file_exists(name)) return true;
-    return menu_run(ia, command_tree().replace_confirmation) == MenuResult::Done;
+    return menu_run(interaction, command_tree().replace_confirmation) == MenuResult::Done;
 }
 
 // ---- import ---------------------------------------------------------------
@@ -263,9 +263,9 @@ void import_print_file(OpenFile& file, CellStore& cells, NumberStack& numbers, C
 
 // ---- the commands ---------------------------------------------------------------
 
-FileCommands::FileCommands(Interaction& ia, Worksheet& sheet, NumberStack& numbers, Disk& disk, OpenFile& file,
+FileCommands::FileCommands(Interaction& interaction, Worksheet& sheet, NumberStack& numbers, Disk& disk, OpenFile& file,
                            const DefaultSettings& defaults)
-    : ia_(ia), sheet_(sheet), numbers_(numbers), disk_(disk), file_(file), defaults_(defaults) {}
+    : interaction_(interaction), sheet_(sheet), numbers_(numbers), disk_(disk), file_(file), defaults_(defaults) {}
 
 void FileCommands::register_commands(CommandRegistry& r) {
     using C = CommandId;
@@ -301,17 +301,17 @@ DiskName FileCommands::disk_name(std::string_view typed, FileKind kind) const {
 }
 
 bool FileCommands::open_typed_file(int help_context, FileKind kind, std::string_view prompt) {
-    ia_.help_context = help_context;
-    const auto typed = prompt_file_name(ia_, disk_, kind, prompt);
+    interaction_.help_context = help_context;
+    const auto typed = prompt_file_name(interaction_, disk_, kind, prompt);
     if (!typed) return false;
     const DiskName name = disk_name(*typed, kind);
-    ia_.screen.show_wait();
+    interaction_.screen.show_wait();
     file_.file_open_read(name);
     return true;
 }
 
 ReadTarget FileCommands::read_target() {
-    return ReadTarget{sheet_, numbers_, ia_.screen.width(), ia_.screen.height()};
+    return ReadTarget{sheet_, numbers_, interaction_.screen.width(), interaction_.screen.height()};
 }
 
 CellAddr FileCommands::pointer() const {
@@ -323,7 +323,7 @@ void FileCommands::erase() {
     if (hooks.erase_worksheet)
         hooks.erase_worksheet();
     else
-        erase_worksheet({sheet_, defaults_, ia_.screen, nullptr, {}});
+        erase_worksheet({sheet_, defaults_, interaction_.screen, nullptr, {}});
 }
 
 void FileCommands::retrieve_file(const DiskName& name, std::string_view typed) {
@@ -332,7 +332,7 @@ void FileCommands::retrieve_file(const DiskName& name, std::string_view typed) {
     sheet_.file_name = std::string(typed.substr(0, std::min(typed.size(), kRetrieveNameKept)));
     read_worksheet(file_, read_target());
     file_.file_close();
-    ia_.screen.mark_for_redraw();
+    interaction_.screen.mark_for_redraw();
     if (hooks.stop_macro) hooks.stop_macro();
     if (hooks.start_macro && sheet_.range_names.find("\\0")) hooks.start_macro('0');
 }
@@ -348,24 +348,24 @@ void FileCommands::retrieve_startup_worksheet() {
 }
 
 MenuResult FileCommands::retrieve() {
-    ia_.help_context = kHelpFileRetrieve;
-    const auto typed = prompt_file_name(ia_, disk_, FileKind::Worksheet, "Enter name of file to retrieve: ");
+    interaction_.help_context = kHelpFileRetrieve;
+    const auto typed = prompt_file_name(interaction_, disk_, FileKind::Worksheet, "Enter name of file to retrieve: ");
     if (!typed) return MenuResult::Stay;
     const DiskName name = disk_name(*typed, FileKind::Worksheet);
-    ia_.screen.show_wait();
+    interaction_.screen.show_wait();
     retrieve_file(name, *typed);
     return MenuResult::Done;
 }
 
 MenuResult FileCommands::save() {
     for (;;) {
-        ia_.help_context = kHelpFileSave;
+        interaction_.help_context = kHelpFileSave;
         const auto typed =
-            prompt_file_name(ia_, disk_, FileKind::Worksheet, "Enter save file name: ", sheet_.file_name);
+            prompt_file_name(interaction_, disk_, FileKind::Worksheet, "Enter save file name: ", sheet_.file_name);
         if (!typed) return MenuResult::Stay;
         const DiskName name = disk_name(*typed, FileKind::Worksheet);
-        if (!confirm_replace(ia_, file_, name)) continue;
-        ia_.screen.show_wait();
+        if (!confirm_replace(interaction_, file_, name)) continue;
+        interaction_.screen.show_wait();
         file_.file_create(name);
         sheet_.file_name = typed->substr(0, std::min(typed->size(), kSaveNameKept));
         write_worksheet(file_, sheet_, whole_worksheet(sheet_.cells), true);
@@ -377,10 +377,10 @@ MenuResult FileCommands::save() {
 MenuResult FileCommands::combine(CombineKind kind, bool named_range) {
     std::optional<std::string> wanted;
     if (named_range) {
-        ia_.help_context = kHelpFileCombineRange;
-        ia_.screen.set_write_position(0, kPromptLine);
+        interaction_.help_context = kHelpFileCombineRange;
+        interaction_.screen.set_write_position(0, kPromptLine);
         std::string text;
-        if (!prompt_text(ia_, "Enter range name: ", text, kNameMax + 1, false)) return MenuResult::Stay;
+        if (!prompt_text(interaction_, "Enter range name: ", text, kNameMax + 1, false)) return MenuResult::Stay;
         for (char& c : text)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         wanted = std::move(text);
@@ -390,8 +390,8 @@ MenuResult FileCommands::combine(CombineKind kind, bool named_range) {
     const bool lost = combine_worksheet(file_, read_target(), pointer(),
                                         wanted ? std::optional<std::string_view>(*wanted) : std::nullopt, kind);
     file_.file_close();
-    ia_.screen.mark_for_redraw();
-    if (lost) ia_.errors.warning(Error::CombineCellsLost);
+    interaction_.screen.mark_for_redraw();
+    if (lost) interaction_.errors.warning(Error::CombineCellsLost);
     return MenuResult::Done;
 }
 
@@ -399,7 +399,7 @@ bool FileCommands::ask_range(std::string_view prompt, Range& range) {
     if (hooks.range_prompt) return hooks.range_prompt(prompt, range);
     // Without pointing: an address or a range typed after the prompt.
     std::string text;
-    if (!prompt_text(ia_, prompt, text, kRangeAnswerSize, false)) return false;
+    if (!prompt_text(interaction_, prompt, text, kRangeAnswerSize, false)) return false;
     const auto ref = ref_parse(text, pointer(), false, nullptr);
     if (!ref || ref->length != text.size()) raise_error(Error::IllegalAddress);
     range = resolve_reference(*ref, pointer());
@@ -407,22 +407,22 @@ bool FileCommands::ask_range(std::string_view prompt, Range& range) {
 }
 
 MenuResult FileCommands::xtract(bool formulas) {
-    ScreenWriter& s = ia_.screen;
+    ScreenWriter& s = interaction_.screen;
     for (;;) {
-        ia_.help_context = kHelpFileXtractName;
-        const auto typed = prompt_file_name(ia_, disk_, FileKind::Worksheet, "Enter xtract file name: ");
+        interaction_.help_context = kHelpFileXtractName;
+        const auto typed = prompt_file_name(interaction_, disk_, FileKind::Worksheet, "Enter xtract file name: ");
         if (!typed) return MenuResult::Stay;
         const DiskName name = disk_name(*typed, FileKind::Worksheet);
 
         constexpr std::string_view kFilePrompt = "Enter xtract file name: ";
-        ia_.help_context = kHelpFileXtractRange;
+        interaction_.help_context = kHelpFileXtractRange;
         const int after_name = static_cast<int>(kFilePrompt.size() + typed->size()) + 1;
         s.set_attribute(kAttrNormal);
         s.set_write_position(std::max(s.width() / 2, after_name), kPromptLine);
         Range range = Range::cell(pointer());
         if (!ask_range("Enter xtract range: ", range)) continue;
 
-        if (!confirm_replace(ia_, file_, name)) return MenuResult::Stay;
+        if (!confirm_replace(interaction_, file_, name)) return MenuResult::Stay;
         s.show_wait();
         file_.file_create(name);
         write_worksheet(file_, sheet_, range, formulas);
@@ -432,18 +432,18 @@ MenuResult FileCommands::xtract(bool formulas) {
 }
 
 MenuResult FileCommands::erase_file(FileKind kind, const Menu* confirmation) {
-    ia_.help_context = kHelpFileErase;
-    const auto typed = prompt_file_name(ia_, disk_, kind, "Enter name of file to erase: ");
+    interaction_.help_context = kHelpFileErase;
+    const auto typed = prompt_file_name(interaction_, disk_, kind, "Enter name of file to erase: ");
     if (!typed) return MenuResult::Stay;
     erase_name_ = disk_name(*typed, kind);
-    const MenuResult r = menu_run(ia_, confirmation ? *confirmation : command_tree().file_erase_confirmation);
+    const MenuResult r = menu_run(interaction_, confirmation ? *confirmation : command_tree().file_erase_confirmation);
     erase_name_.reset();
     return r;
 }
 
 MenuResult FileCommands::erase_confirmed() {
     if (!erase_name_) {
-        ia_.screen.beep();
+        interaction_.screen.beep();
         return MenuResult::Stay;
     }
     const DiskName name = *erase_name_;
@@ -453,7 +453,7 @@ MenuResult FileCommands::erase_confirmed() {
 }
 
 MenuResult FileCommands::list(FileKind kind) {
-    ScreenWriter& s = ia_.screen;
+    ScreenWriter& s = interaction_.screen;
     const std::vector<std::string> names = names_of_kind(disk_, kind);
     if (names.empty()) raise_error(Error::NoFilesOfType);
 
@@ -474,7 +474,7 @@ MenuResult FileCommands::list(FileKind kind) {
             s.set_write_position((k % kListPerLine) * kNameColumn, kListFirstLine + k / kListPerLine);
             s.put_text(trimmed(names[i]));
         }
-        ia_.keys.get_key();
+        interaction_.keys.get_key();
     }
     s.clear_panel();
     s.mark_for_redraw();
@@ -483,15 +483,15 @@ MenuResult FileCommands::list(FileKind kind) {
 
 MenuResult FileCommands::import(bool as_numbers) {
     if (!open_typed_file(kHelpFileImport, FileKind::Print, "Enter name of file to import: ")) return MenuResult::Stay;
-    ia_.screen.mark_for_redraw();
+    interaction_.screen.mark_for_redraw();
     import_print_file(file_, sheet_.cells, numbers_, pointer(), as_numbers);
     return MenuResult::Done;
 }
 
 MenuResult FileCommands::directory() {
-    ScreenWriter& s = ia_.screen;
+    ScreenWriter& s = interaction_.screen;
     for (;;) {
-        ia_.help_context = kHelpFileDirectory;
+        interaction_.help_context = kHelpFileDirectory;
         s.set_attribute(kAttrNormal);
         s.clear_lines(kPromptLine, 2);
         s.set_write_position(0, kPromptLine);
@@ -502,7 +502,7 @@ MenuResult FileCommands::directory() {
         for (;;) {
             s.set_mode(Mode::Edit);
             s.display().set_cursor(std::min(s.write_col(), s.width() - 1), kPromptLine);
-            k = ia_.keys.get_key();
+            k = interaction_.keys.get_key();
             if (k == key::Enter) return MenuResult::Done;
             if (k == key::Esc) return MenuResult::Stay;
             if (starts_directory(k)) break;
@@ -511,7 +511,7 @@ MenuResult FileCommands::directory() {
         s.set_write_position(answer_col, kPromptLine);
         s.clear_to_end_of_line();
         std::string text(1, static_cast<char>(k));
-        if (!line_edit(ia_, text, text.size(), kDirectoryTyped + 1, false, false).accepted) continue;
+        if (!line_edit(interaction_, text, text.size(), kDirectoryTyped + 1, false, false).accepted) continue;
         disk_.change_directory(text);
         s.clear_panel();
         return MenuResult::Done;

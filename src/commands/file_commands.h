@@ -21,7 +21,7 @@
 #include "sheet/cell_types.h"
 #include "sheet/number_stack.h"
 #include "sheet/worksheet.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 
 namespace zel {
 
@@ -41,14 +41,14 @@ inline constexpr std::size_t kFileNameMenuMax = 256;
 // character starts typing). Typing edits at most 63 characters; Esc on an
 // empty text starts the prompt again. Returns the name as typed or chosen,
 // or nothing when Esc left the menu. The caller sets the help context.
-std::optional<std::string> prompt_file_name(Interaction& ia, const Disk& disk, FileKind kind,
+std::optional<std::string> prompt_file_name(Interaction& interaction, const Disk& disk, FileKind kind,
                                             std::string_view prompt, std::string_view current = {});
 
 // Go on (true) when the file does not exist or the user chooses Replace in
 // the Cancel/Replace menu; Cancel returns to READY; Esc gives false, for
 // the caller to go back a step. The menu's Replace item is registered by
 // FileCommands::register_commands.
-bool confirm_replace(Interaction& ia, const OpenFile& file, const DiskName& name);
+bool confirm_replace(Interaction& interaction, const OpenFile& file, const DiskName& name);
 
 // /File Import from an opened print file, starting at `start`: each line a
 // left-aligned label (Text), or its numbers and double-quoted labels, one
@@ -76,7 +76,7 @@ struct FileCommandHooks {
 
 class FileCommands {
 public:
-    FileCommands(Interaction& ia, Worksheet& sheet, NumberStack& numbers, Disk& disk, OpenFile& file,
+    FileCommands(Interaction& interaction, Worksheet& sheet, NumberStack& numbers, Disk& disk, OpenFile& file,
                  const DefaultSettings& defaults);
     FileCommands(const FileCommands&) = delete;
     FileCommands& operator=(const FileCommands&) = delete;
@@ -118,7 +118,7 @@ private:
     void erase();
     bool ask_range(std::string_view prompt, Range& range);
 
-    Interaction& ia_;
+    Interaction& interaction_;
     Worksheet& sheet_;
     NumberStack& numbers_;
     Disk& disk_;

@@ -16,7 +16,7 @@ constexpr int kNameColumn = 16;
 
 class NameChooser {
 public:
-    NameChooser(Interaction& ia, const NameList& list) : ia_(ia), s_(ia.screen) {
+    NameChooser(Interaction& interaction, const NameList& list) : interaction_(interaction), s_(interaction.screen) {
         for (NameList::Node n = list.first(); n != NameList::kNone; n = list.next(n)) names_.push_back(list.name(n));
         per_row_ = std::max(1, s_.width() / kNameColumn);
     }
@@ -33,7 +33,7 @@ public:
             show();
             s_.set_mode(Mode::Menu);
             s_.hide_cursor();
-            const std::uint8_t k = ia_.keys.get_key();
+            const std::uint8_t k = interaction_.keys.get_key();
             switch (k) {
             case key::Left:
                 if (!names_.empty()) current_ = current_ == 0 ? count() - 1 : current_ - 1;
@@ -96,7 +96,7 @@ private:
         if (n > 0) s_.display().add_highlight(kNamesLine * w + x, n);
     }
 
-    Interaction& ia_;
+    Interaction& interaction_;
     ScreenWriter& s_;
     std::vector<std::string> names_;
     int per_row_ = 1;
@@ -112,12 +112,12 @@ void write_prompt(ScreenWriter& s, std::string_view prompt) {
 
 }  // namespace
 
-std::optional<std::string> prompt_name(Interaction& ia, const NameList& list, std::string_view prompt) {
-    ScreenWriter& s = ia.screen;
+std::optional<std::string> prompt_name(Interaction& interaction, const NameList& list, std::string_view prompt) {
+    ScreenWriter& s = interaction.screen;
     for (;;) {
         write_prompt(s, prompt);
         const int answer_col = s.write_col();
-        NameChooser chooser(ia, list);
+        NameChooser chooser(interaction, list);
         const auto outcome = chooser.run(true);
         chooser.clear_names();
         if (outcome.kind == NameChooser::Outcome::Kind::Cancelled) {
@@ -132,7 +132,7 @@ std::optional<std::string> prompt_name(Interaction& ia, const NameList& list, st
         }
         std::string typed(1, static_cast<char>(outcome.key));
         s.set_write_position(answer_col, kPromptLine);
-        const LineEditResult r = line_edit(ia, typed, typed.size(), kNameMax + 1, false, false);
+        const LineEditResult r = line_edit(interaction, typed, typed.size(), kNameMax + 1, false, false);
         if (!r.accepted) continue;
         if (typed.empty()) {
             s.beep();
@@ -142,18 +142,18 @@ std::optional<std::string> prompt_name(Interaction& ia, const NameList& list, st
     }
 }
 
-NameMenuAnswer name_menu(Interaction& ia, const NameList& list) {
+NameMenuAnswer name_menu(Interaction& interaction, const NameList& list) {
     NameMenuAnswer answer;
     if (list.empty()) {
-        ia.screen.beep();
+        interaction.screen.beep();
         answer.kind = NameMenuAnswer::Kind::Cancelled;
         return answer;
     }
-    const Mode before = ia.screen.mode();
-    NameChooser chooser(ia, list);
+    const Mode before = interaction.screen.mode();
+    NameChooser chooser(interaction, list);
     const auto outcome = chooser.run(false);
     chooser.clear_names();
-    ia.screen.set_mode(before);
+    interaction.screen.set_mode(before);
     switch (outcome.kind) {
     case NameChooser::Outcome::Kind::Chosen:
         answer.kind = NameMenuAnswer::Kind::Chosen;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "sheet/name_list.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/pointer.h"
 
 namespace zel {
@@ -17,11 +17,11 @@ namespace zel {
 // the name chosen or typed (at most 15 characters), or nothing when Esc
 // cancels. A printable key starts typing in the line editor; Esc there
 // starts the prompt again, and an empty answer beeps and does too.
-std::optional<std::string> prompt_name(Interaction& ia, const NameList& list, std::string_view prompt);
+std::optional<std::string> prompt_name(Interaction& interaction, const NameList& list, std::string_view prompt);
 
 // The NAME key in a range prompt: the names on line 3, the prompt line
 // left as it is. Enter chooses, Esc goes back to pointing, a key that is
 // not the menu's ends it and is handled by pointing as its ending key.
-NameMenuAnswer name_menu(Interaction& ia, const NameList& list);
+NameMenuAnswer name_menu(Interaction& interaction, const NameList& list);
 
 }  // namespace zel

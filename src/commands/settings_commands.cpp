@@ -44,10 +44,10 @@ constexpr int kDefaultDecimals = 2;
 
 // The format of an item, asking the decimal places where it takes them;
 // nothing when the prompt was cancelled.
-std::optional<std::uint8_t> chosen_format(Interaction& ia, const FormatItem& item) {
+std::optional<std::uint8_t> chosen_format(Interaction& interaction, const FormatItem& item) {
     if (!item.decimals) return item.value;
-    ia.help_context = kHelpDecimalPlaces;
-    const std::optional<int> d = prompt_number(ia, "Enter number of decimal places (0..15): ", kDefaultDecimals, 0,
+    interaction.help_context = kHelpDecimalPlaces;
+    const std::optional<int> d = prompt_number(interaction, "Enter number of decimal places (0..15): ", kDefaultDecimals, 0,
                                                15, "Illegal number of decimal places");
     if (!d) return std::nullopt;
     return static_cast<std::uint8_t>(item.value + *d);
@@ -69,11 +69,11 @@ constexpr PrefixItem kPrefixItems[] = {
 void WorksheetCommands::register_settings(CommandRegistry& r) {
     for (const FormatItem& item : kFormatItems) {
         if (item.global == CommandId::None) continue;
-        r.set(item.global, [this, item](Interaction& ia) {
-            const std::optional<std::uint8_t> f = chosen_format(ia, item);
+        r.set(item.global, [this, item](Interaction& interaction) {
+            const std::optional<std::uint8_t> f = chosen_format(interaction, item);
             if (!f) return MenuResult::Stay;
-            sc.window().global_format = *f;
-            sc.screen().mark_for_redraw();
+            context.window().global_format = *f;
+            context.screen().mark_for_redraw();
             return MenuResult::Done;
         });
     }
@@ -84,9 +84,9 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
             return MenuResult::Done;
         });
     }
-    r.set(CommandId::WorksheetGlobalColumnWidth, [this](Interaction& ia) {
-        ia.help_context = kHelpGlobalColumnWidth;
-        return prompt_width(sc, "Enter global column width (1..72): ", sc.window().global_width) ? MenuResult::Done
+    r.set(CommandId::WorksheetGlobalColumnWidth, [this](Interaction& interaction) {
+        interaction.help_context = kHelpGlobalColumnWidth;
+        return prompt_width(context, "Enter global column width (1..72): ", context.window().global_width) ? MenuResult::Done
                                                                                                  : MenuResult::Stay;
     });
 
@@ -99,61 +99,61 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
     for (const auto& o : orders) {
         const RecalcOrder order = o.order;
         r.set(o.id, [this, order](Interaction&) {
-            sc.recalc.set_order(order);
+            context.recalc.set_order(order);
             return MenuResult::Done;
         });
     }
     r.set(CommandId::WorksheetGlobalRecalculationAutomatic, [this](Interaction&) {
-        sc.recalc.set_automatic(true);
+        context.recalc.set_automatic(true);
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetGlobalRecalculationManual, [this](Interaction&) {
-        sc.recalc.set_automatic(false);
+        context.recalc.set_automatic(false);
         return MenuResult::Done;
     });
-    r.set(CommandId::WorksheetGlobalRecalculationIteration, [this](Interaction& ia) {
-        ia.help_context = kHelpIterationCount;
-        const std::optional<int> n = prompt_number(ia, "Enter iteration count (1..50): ", sheet.settings.iteration_count,
+    r.set(CommandId::WorksheetGlobalRecalculationIteration, [this](Interaction& interaction) {
+        interaction.help_context = kHelpIterationCount;
+        const std::optional<int> n = prompt_number(interaction, "Enter iteration count (1..50): ", sheet.settings.iteration_count,
                                                    1, 50, "Illegal iteration count");
         if (!n) return MenuResult::Stay;
-        sc.recalc.set_iteration_count(static_cast<std::uint8_t>(*n));
+        context.recalc.set_iteration_count(static_cast<std::uint8_t>(*n));
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetGlobalProtectionEnable, [this](Interaction&) {
         sheet.cells.set_protection(true);
-        sc.screen().mark_for_redraw();
+        context.screen().mark_for_redraw();
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetGlobalProtectionDisable, [this](Interaction&) {
         sheet.cells.set_protection(false);
-        sc.screen().mark_for_redraw();
+        context.screen().mark_for_redraw();
         return MenuResult::Done;
     });
 
-    r.set(CommandId::WorksheetColumnWidthSet, [this](Interaction& ia) {
-        WindowBlock& w = sc.window();
+    r.set(CommandId::WorksheetColumnWidthSet, [this](Interaction& interaction) {
+        WindowBlock& w = context.window();
         std::uint8_t& width = w.widths[w.cursor_column];
         const std::uint8_t before = width;
         if (width == 0) width = w.global_width;
-        ia.help_context = kHelpColumnWidth;
-        if (prompt_width(sc, "Enter column width (1..72): ", width)) return MenuResult::Done;
+        interaction.help_context = kHelpColumnWidth;
+        if (prompt_width(context, "Enter column width (1..72): ", width)) return MenuResult::Done;
         // Cancelled: a column that followed the global width goes on doing so.
         width = before;
         count_columns(w);
-        sc.screen().mark_for_redraw();
+        context.screen().mark_for_redraw();
         return MenuResult::Stay;
     });
     r.set(CommandId::WorksheetColumnWidthReset, [this](Interaction&) {
-        WindowBlock& w = sc.window();
+        WindowBlock& w = context.window();
         w.widths[w.cursor_column] = 0;
         count_columns(w);
-        sc.screen().mark_for_redraw();
+        context.screen().mark_for_redraw();
         return MenuResult::Done;
     });
 
     const auto beep_unless = [this](bool done) {
-        if (!done) sc.screen().beep();
-        sc.screen().mark_for_redraw();
+        if (!done) context.screen().beep();
+        context.screen().mark_for_redraw();
         return MenuResult::Done;
     };
     r.set(CommandId::WorksheetTitlesBoth, [this, beep_unless](Interaction&) { return beep_unless(titles_both(sheet.settings)); });
@@ -162,37 +162,37 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
     r.set(CommandId::WorksheetTitlesVertical,
           [this, beep_unless](Interaction&) { return beep_unless(titles_vertical(sheet.settings)); });
     r.set(CommandId::WorksheetTitlesClear, [this, beep_unless](Interaction&) { return beep_unless(titles_clear(sheet.settings)); });
-    r.set(CommandId::WorksheetWindowHorizontal, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_split_horizontal(sheet.settings, ia.screen.width(), ia.screen.height()));
+    r.set(CommandId::WorksheetWindowHorizontal, [this, beep_unless](Interaction& interaction) {
+        return beep_unless(window_split_horizontal(sheet.settings, interaction.screen.width(), interaction.screen.height()));
     });
-    r.set(CommandId::WorksheetWindowVertical, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_split_vertical(sheet.settings, ia.screen.width(), ia.screen.height()));
+    r.set(CommandId::WorksheetWindowVertical, [this, beep_unless](Interaction& interaction) {
+        return beep_unless(window_split_vertical(sheet.settings, interaction.screen.width(), interaction.screen.height()));
     });
-    r.set(CommandId::WorksheetWindowClear, [this, beep_unless](Interaction& ia) {
-        return beep_unless(window_clear(sheet.settings, ia.screen.width(), ia.screen.height()));
+    r.set(CommandId::WorksheetWindowClear, [this, beep_unless](Interaction& interaction) {
+        return beep_unless(window_clear(sheet.settings, interaction.screen.width(), interaction.screen.height()));
     });
     r.set(CommandId::WorksheetWindowSync, [this](Interaction&) {
         sheet.settings.scroll_sync = true;
-        sc.screen().mark_for_redraw();
+        context.screen().mark_for_redraw();
         return MenuResult::Done;
     });
     r.set(CommandId::WorksheetWindowUnsync, [this](Interaction&) {
         sheet.settings.scroll_sync = false;
         return MenuResult::Done;
     });
-    r.set(CommandId::WorksheetStatus, [this](Interaction& ia) {
-        ia.help_context = kHelpWorksheetStatus;
-        worksheet_status(ia, sheet.settings, sheet.cells);
+    r.set(CommandId::WorksheetStatus, [this](Interaction& interaction) {
+        interaction.help_context = kHelpWorksheetStatus;
+        worksheet_status(interaction, sheet.settings, sheet.cells);
         return MenuResult::Done;
     });
 }
 
 void WorksheetCommands::register_range_settings(CommandRegistry& r) {
     for (const FormatItem& item : kFormatItems) {
-        r.set(item.range, [this, item](Interaction& ia) {
-            const std::optional<std::uint8_t> f = chosen_format(ia, item);
+        r.set(item.range, [this, item](Interaction& interaction) {
+            const std::optional<std::uint8_t> f = chosen_format(interaction, item);
             if (!f) return MenuResult::Stay;
-            const std::optional<Range> range = ask_range_at_pointer(sc, kHelpFormatRange, "Enter range to format: ");
+            const std::optional<Range> range = ask_range_at_pointer(context, kHelpFormatRange, "Enter range to format: ");
             if (!range) return MenuResult::Stay;
             range_format(edit(), *range, *f);
             return MenuResult::Done;
@@ -201,7 +201,7 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
     for (const PrefixItem& item : kPrefixItems) {
         const char prefix = item.prefix;
         r.set(item.range, [this, prefix](Interaction&) {
-            const std::optional<Range> range = ask_range_at_pointer(sc, kHelpLabelRange, "Enter range of labels: ");
+            const std::optional<Range> range = ask_range_at_pointer(context, kHelpLabelRange, "Enter range of labels: ");
             if (!range) return MenuResult::Stay;
             range_label_prefix(edit(), *range, prefix);
             return MenuResult::Done;
@@ -217,14 +217,14 @@ void WorksheetCommands::register_range_settings(CommandRegistry& r) {
     for (const auto& p : protection) {
         const auto item = p;
         r.set(item.id, [this, item](Interaction&) {
-            const std::optional<Range> range = ask_range_at_pointer(sc, item.help_context, item.prompt);
+            const std::optional<Range> range = ask_range_at_pointer(context, item.help_context, item.prompt);
             if (!range) return MenuResult::Stay;
             range_protect(edit(), *range, item.protect);
             return MenuResult::Done;
         });
     }
     r.set(CommandId::RangeJustify, [this](Interaction&) {
-        const std::optional<Range> range = ask_range_at_pointer(sc, kHelpJustify, "Enter justify range: ");
+        const std::optional<Range> range = ask_range_at_pointer(context, kHelpJustify, "Enter justify range: ");
         if (!range) return MenuResult::Stay;
         range_justify(edit(), *range);
         return MenuResult::Done;

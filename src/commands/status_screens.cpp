@@ -20,9 +20,9 @@ void put_at(ScreenWriter& s, int col, int line, std::string_view text) {
 
 const char* yes_no(std::uint8_t v) { return v ? "Yes" : "No"; }
 
-void wait_and_redraw(Interaction& ia) {
-    ia.keys.read_key();
-    ia.screen.mark_for_redraw();
+void wait_and_redraw(Interaction& interaction) {
+    interaction.keys.read_key();
+    interaction.screen.mark_for_redraw();
 }
 
 }  // namespace
@@ -46,11 +46,11 @@ void draw_worksheet_status(ScreenWriter& s, const WorksheetSettings& settings, c
     put_at(s, 60, 2, cells.protection() ? "ON" : "OFF");
 }
 
-void worksheet_status(Interaction& ia, const WorksheetSettings& settings, const CellStore& cells) {
-    draw_worksheet_status(ia.screen, settings, cells);
-    ia.screen.hide_cursor();
-    wait_and_redraw(ia);
-    ia.screen.clear_lines(0, 3);
+void worksheet_status(Interaction& interaction, const WorksheetSettings& settings, const CellStore& cells) {
+    draw_worksheet_status(interaction.screen, settings, cells);
+    interaction.screen.hide_cursor();
+    wait_and_redraw(interaction);
+    interaction.screen.clear_lines(0, 3);
 }
 
 void draw_default_status(ScreenWriter& s, const DefaultSettings& d) {
@@ -72,10 +72,10 @@ void draw_default_status(ScreenWriter& s, const DefaultSettings& d) {
     put_at(s, 0, 16, "Current Directory at Startup: " + field_text(d.startup_directory));
 }
 
-void default_status(Interaction& ia, const DefaultSettings& d) {
-    draw_default_status(ia.screen, d);
-    ia.screen.hide_cursor();
-    wait_and_redraw(ia);
+void default_status(Interaction& interaction, const DefaultSettings& d) {
+    draw_default_status(interaction.screen, d);
+    interaction.screen.hide_cursor();
+    wait_and_redraw(interaction);
 }
 
 }  // namespace zel

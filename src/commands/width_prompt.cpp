@@ -26,29 +26,29 @@ std::optional<int> whole_number(std::string_view s) {
     return v;
 }
 
-void apply(SheetContext& sc) {
-    count_columns(sc.window());
-    sc.screen().mark_for_redraw();
-    sc.view.redisplay();
+void apply(SheetContext& context) {
+    count_columns(context.window());
+    context.screen().mark_for_redraw();
+    context.view.redisplay();
 }
 
 }  // namespace
 
-bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width) {
-    ScreenWriter& s = sc.screen();
+bool prompt_width(SheetContext& context, std::string_view prompt, std::uint8_t& width) {
+    ScreenWriter& s = context.screen();
     const std::uint8_t start = width;
-    apply(sc);
+    apply(context);
     for (;;) {
         const int value_col = show_prompt_and_value(s, prompt, width);
         s.set_mode(Mode::Point);
-        const std::uint8_t k = sc.ia.keys.get_key();
+        const std::uint8_t k = context.interaction.keys.get_key();
         switch (k) {
         case key::Left:
             if (width <= kMinColumnWidth) {
                 s.beep();
             } else {
                 --width;
-                apply(sc);
+                apply(context);
             }
             continue;
         case key::Right:
@@ -56,7 +56,7 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
                 s.beep();
             } else {
                 ++width;
-                apply(sc);
+                apply(context);
             }
             continue;
         case key::Enter:
@@ -64,7 +64,7 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
             return true;
         case key::Esc:
             width = start;
-            apply(sc);
+            apply(context);
             s.clear_panel();
             return false;
         default: break;
@@ -76,15 +76,15 @@ bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width
         s.set_write_position(value_col, kPromptLine);
         s.clear_to_end_of_line();
         std::string answer(1, static_cast<char>(k));
-        if (!line_edit(sc.ia, answer, answer.size(), kWidthAnswerSize, false, false).accepted) continue;
+        if (!line_edit(context.interaction, answer, answer.size(), kWidthAnswerSize, false, false).accepted) continue;
         const std::optional<int> v = whole_number(answer);
         if (v && *v >= kMinColumnWidth && *v <= kMaxColumnWidth) {
             width = static_cast<std::uint8_t>(*v);
-            apply(sc);
+            apply(context);
             s.clear_panel();
             return true;
         }
-        refuse_answer(sc.ia, "Illegal column width");
+        refuse_answer(context.interaction, "Illegal column width");
     }
 }
 

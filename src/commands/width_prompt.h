@@ -18,6 +18,6 @@ inline constexpr int kMaxColumnWidth = 72;
 // number, which must be a whole number from 1 to 72 ("Illegal column
 // width" and the prompt again otherwise). Enter, or a typed width, keeps
 // it: true. Esc puts back the width the prompt started with: false.
-bool prompt_width(SheetContext& sc, std::string_view prompt, std::uint8_t& width);
+bool prompt_width(SheetContext& context, std::string_view prompt, std::uint8_t& width);
 
 }  // namespace zel

@@ -12,7 +12,7 @@
 #include "files/file_access.h"
 #include "platform/disk.h"
 #include "sheet/worksheet.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/pointer.h"
 
 namespace zel {
@@ -26,8 +26,8 @@ struct WorksheetCommandHooks {
 
 class WorksheetCommands {
 public:
-    WorksheetCommands(SheetContext& sc, DefaultSettings& defaults, Disk& disk, OpenFile& file)
-        : sc(sc), sheet(sc.sheet), defaults(defaults), disk(disk), file(file) {}
+    WorksheetCommands(SheetContext& context, DefaultSettings& defaults, Disk& disk, OpenFile& file)
+        : context(context), sheet(context.sheet), defaults(defaults), disk(disk), file(file) {}
     WorksheetCommands(const WorksheetCommands&) = delete;
     WorksheetCommands& operator=(const WorksheetCommands&) = delete;
 
@@ -41,7 +41,7 @@ public:
     // and /File Retrieve).
     void erase_all() const;
 
-    SheetContext& sc;
+    SheetContext& context;
     Worksheet& sheet;  // the context's worksheet
     DefaultSettings& defaults;
     Disk& disk;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/help_contexts.h"
 
 namespace zel {
@@ -30,11 +30,11 @@ bool is_command_key(std::uint8_t k) {
 
 class LineEditor {
 public:
-    LineEditor(Interaction& ia, std::string& text, std::size_t cursor, std::size_t size, bool ready_flag,
+    LineEditor(Interaction& interaction, std::string& text, std::size_t cursor, std::size_t size, bool ready_flag,
                bool command_keys)
-        : ia_(ia), screen_(ia.screen), text_(text), max_len_(size > 0 ? size - 1 : 0), size_(size),
-          ready_(ready_flag), command_keys_(command_keys), col0_(ia.screen.write_col()),
-          line_(ia.screen.write_line()) {
+        : interaction_(interaction), screen_(interaction.screen), text_(text), max_len_(size > 0 ? size - 1 : 0), size_(size),
+          ready_(ready_flag), command_keys_(command_keys), col0_(interaction.screen.write_col()),
+          line_(interaction.screen.write_line()) {
         if (text_.size() > max_len_) text_.resize(max_len_);
         cur_ = std::min(cursor, text_.size());
         mode_ = (ready_ && text_.empty()) ? Mode::Ready : Mode::Edit;
@@ -50,7 +50,7 @@ public:
                 k = static_cast<std::uint8_t>(pending);
                 pending = kNoKey;
             } else {
-                k = ia_.keys.get_key();
+                k = interaction_.keys.get_key();
             }
             if (auto end = handle(k, pending)) {
                 show_mode();
@@ -74,10 +74,10 @@ private:
         screen_.set_mode(mode_);
         if (!ready_) return;
         switch (mode_) {
-        case Mode::Ready: ia_.help_context = kHelpReady; break;
-        case Mode::Value: ia_.help_context = kHelpValue; break;
-        case Mode::Label: ia_.help_context = kHelpLabel; break;
-        default: ia_.help_context = kHelpEdit; break;
+        case Mode::Ready: interaction_.help_context = kHelpReady; break;
+        case Mode::Value: interaction_.help_context = kHelpValue; break;
+        case Mode::Label: interaction_.help_context = kHelpLabel; break;
+        default: interaction_.help_context = kHelpEdit; break;
         }
     }
 
@@ -145,12 +145,12 @@ private:
         const bool operand_expected = !text_.empty() && is_value_start(text_[0]) && cur_ == text_.size() &&
                                       expects_operand(text_[cur_ - 1]);
         if (!operand_expected) return LineEditResult{true, k};
-        if (!ia_.edit_hooks.point) {
+        if (!interaction_.edit_hooks.point) {
             beep();
             return std::nullopt;
         }
         screen_.set_write_position(cursor_column(), line_);
-        std::optional<PointAnswer> answer = ia_.edit_hooks.point(k);
+        std::optional<PointAnswer> answer = interaction_.edit_hooks.point(k);
         if (!answer) return std::nullopt;
         if (text_.size() + answer->text.size() <= max_len_) {
             text_.insert(cur_, answer->text);
@@ -164,10 +164,10 @@ private:
     }
 
     void calc() {
-        if (ready_ && !text_.empty() && is_value_start(text_[0]) && ia_.edit_hooks.calc) {
+        if (ready_ && !text_.empty() && is_value_start(text_[0]) && interaction_.edit_hooks.calc) {
             std::string_view body(text_);
             if (body.front() == '+') body.remove_prefix(1);
-            if (std::optional<std::string> value = ia_.edit_hooks.calc(body)) {
+            if (std::optional<std::string> value = interaction_.edit_hooks.calc(body)) {
                 text_ = std::move(*value);
                 if (text_.size() > max_len_) text_.resize(max_len_);
                 cur_ = text_.size();
@@ -180,11 +180,11 @@ private:
 
     void edit_key() {
         if (ready_ && text_.empty()) {
-            if (!ia_.edit_hooks.cell_contents) {
+            if (!interaction_.edit_hooks.cell_contents) {
                 beep();
                 return;
             }
-            text_ = ia_.edit_hooks.cell_contents();
+            text_ = interaction_.edit_hooks.cell_contents();
             if (text_.size() > std::min(max_len_, kEntryMaxText)) text_.resize(std::min(max_len_, kEntryMaxText));
             cur_ = text_.size();
             mode_ = Mode::Edit;
@@ -253,7 +253,7 @@ private:
         return std::nullopt;
     }
 
-    Interaction& ia_;
+    Interaction& interaction_;
     ScreenWriter& screen_;
     std::string& text_;
     const std::size_t max_len_;
@@ -269,9 +269,9 @@ private:
 
 }  // namespace
 
-LineEditResult line_edit(Interaction& ia, std::string& text, std::size_t cursor, std::size_t size,
+LineEditResult line_edit(Interaction& interaction, std::string& text, std::size_t cursor, std::size_t size,
                          bool ready_flag, bool command_keys) {
-    return LineEditor(ia, text, cursor, size, ready_flag, command_keys).run();
+    return LineEditor(interaction, text, cursor, size, ready_flag, command_keys).run();
 }
 
 }  // namespace zel

@@ -61,7 +61,7 @@ struct LineEditResult {
 // the edit; with `command_keys` the keys /, GOTO, GRAPH, TABLE and QUERY on
 // an empty text end it too. The mode indicator is left at the editor's
 // last mode.
-LineEditResult line_edit(Interaction& ia, std::string& text, std::size_t cursor, std::size_t size,
+LineEditResult line_edit(Interaction& interaction, std::string& text, std::size_t cursor, std::size_t size,
                          bool ready_flag, bool command_keys);
 
 }  // namespace zel

@@ -55,24 +55,24 @@ void draw_selection(ScreenWriter& s, const Menu& menu, const std::vector<int>& s
     if (start >= 0 && end > start) s.display().add_highlight(kNamesLine * w + start, end - start);
 }
 
-MenuResult choose(Interaction& ia, const Menu& menu, const MenuItem& item) {
+MenuResult choose(Interaction& interaction, const Menu& menu, const MenuItem& item) {
     MenuResult r;
     if (item.action) {
-        r = item.action(ia);
+        r = item.action(interaction);
     } else if (item.command != CommandId::None) {
-        r = ia.commands.run(item.command, ia, item.submenu);
+        r = interaction.commands.run(item.command, interaction, item.submenu);
     } else if (item.submenu) {
-        r = menu_run(ia, *item.submenu);
+        r = menu_run(interaction, *item.submenu);
     } else {
-        ia.screen.beep();
+        interaction.screen.beep();
         r = MenuResult::Stay;
     }
     if (menu.items_stay && !item.leaves) r = MenuResult::Stay;
     return r;
 }
 
-MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
-    ScreenWriter& s = ia.screen;
+MenuResult run(Interaction& interaction, const Menu& menu, const MenuLead* lead) {
+    ScreenWriter& s = interaction.screen;
     const std::size_t n = menu.items.size();
     if (n == 0) {
         s.beep();
@@ -81,7 +81,7 @@ MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
     std::vector<int> starts(n + 1);
     std::size_t current = 0;
     for (;;) {
-        ia.help_context = menu.help_context;
+        interaction.help_context = menu.help_context;
         s.hide_cursor();
         s.set_mode(Mode::Menu);
         s.clear_panel();
@@ -90,7 +90,7 @@ MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
         bool chosen = false;
         while (!chosen) {
             draw_selection(s, menu, starts, current);
-            const int k = ia.keys.get_key();
+            const int k = interaction.keys.get_key();
             switch (k) {
             case key::Esc:
                 s.clear_panel();
@@ -115,10 +115,10 @@ MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
                 if (i >= 0) {
                     current = static_cast<std::size_t>(i);
                     chosen = true;
-                } else if (upper(k) == 'X' && ia.hooks.macro_running && ia.hooks.macro_running() &&
-                           ia.hooks.macro_x_command) {
+                } else if (upper(k) == 'X' && interaction.hooks.macro_running && interaction.hooks.macro_running() &&
+                           interaction.hooks.macro_x_command) {
                     s.clear_panel();
-                    return ia.hooks.macro_x_command();
+                    return interaction.hooks.macro_x_command();
                 } else {
                     s.beep();
                 }
@@ -127,17 +127,17 @@ MenuResult run(Interaction& ia, const Menu& menu, const MenuLead* lead) {
         }
 
         s.clear_panel();
-        const int saved_context = ia.help_context;
-        const MenuResult r = choose(ia, menu, menu.items[current]);
-        ia.help_context = saved_context;
+        const int saved_context = interaction.help_context;
+        const MenuResult r = choose(interaction, menu, menu.items[current]);
+        interaction.help_context = saved_context;
         if (r == MenuResult::Done) return MenuResult::Done;
     }
 }
 
 }  // namespace
 
-MenuResult menu_run(Interaction& ia, const Menu& menu) { return run(ia, menu, nullptr); }
+MenuResult menu_run(Interaction& interaction, const Menu& menu) { return run(interaction, menu, nullptr); }
 
-MenuResult menu_run(Interaction& ia, const Menu& menu, const MenuLead& lead) { return run(ia, menu, &lead); }
+MenuResult menu_run(Interaction& interaction, const Menu& menu, const MenuLead& lead) { return run(interaction, menu, &lead); }
 
 }  // namespace zel

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/help_contexts.h"
 
 namespace zel {
@@ -45,7 +45,7 @@ struct MenuLead {
 // Shows the menu and drives it until an item finishes with done (returned)
 // or Esc (stay, to whatever opened it). A menu without items beeps and
 // returns stay.
-MenuResult menu_run(Interaction& ia, const Menu& menu);
-MenuResult menu_run(Interaction& ia, const Menu& menu, const MenuLead& lead);
+MenuResult menu_run(Interaction& interaction, const Menu& menu);
+MenuResult menu_run(Interaction& interaction, const Menu& menu, const MenuLead& lead);
 
 }  // namespace zel

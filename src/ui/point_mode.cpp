@@ -48,17 +48,17 @@ struct PointerPlace {
 
 class Pointing {
 public:
-    Pointing(SheetContext& sc, const Range& start, bool anchored, bool from_range)
-        : sc_(sc), screen_(sc.screen()), place_(PointerPlace::of(sc.settings())), text_col_(screen_.write_col()),
+    Pointing(SheetContext& context, const Range& start, bool anchored, bool from_range)
+        : context_(context), screen_(context.screen()), place_(PointerPlace::of(context.settings())), text_col_(screen_.write_col()),
           text_line_(screen_.write_line()), old_mode_(screen_.mode()) {
-        result_.origin = sc.pointer();
+        result_.origin = context.pointer();
         if (from_range && start.is_set()) {
             set_pointer(CellAddr{start.c2, start.r2});
             result_.anchored = anchored;
-            result_.anchor = anchored ? CellAddr{start.c1, start.r1} : sc.pointer();
+            result_.anchor = anchored ? CellAddr{start.c1, start.r1} : context.pointer();
         } else {
             result_.anchored = anchored;
-            result_.anchor = sc.pointer();
+            result_.anchor = context.pointer();
         }
         // The place to go back to is where the pointer stood before.
     }
@@ -68,10 +68,10 @@ public:
         if (first_key) ending = handle(*first_key);
         while (!ending) {
             show();
-            ending = handle(sc_.ia.keys.get_key());
+            ending = handle(context_.interaction.keys.get_key());
         }
         result_.key = *ending;
-        result_.free = sc_.pointer();
+        result_.free = context_.pointer();
         if (!result_.anchored) result_.anchor = result_.free;
         finish();
         return result_;
@@ -79,14 +79,14 @@ public:
 
 private:
     void set_pointer(CellAddr a) {
-        WindowBlock& w = sc_.window();
+        WindowBlock& w = context_.window();
         w.cursor_column = std::min<std::uint16_t>(a.col, kColumns - 1);
         w.cursor_row = std::min<std::uint16_t>(a.row, kRows - 1);
     }
 
     PointResult current() const {
         PointResult r = result_;
-        r.free = sc_.pointer();
+        r.free = context_.pointer();
         if (!r.anchored) r.anchor = r.free;
         return r;
     }
@@ -99,14 +99,14 @@ private:
         screen_.set_write_position(text_col_, text_line_);
         screen_.clear_to_end_of_line();
         screen_.put_text(r.text());
-        sc_.view.set_point_range(r.range());
-        sc_.view.redisplay();
+        context_.view.set_point_range(r.range());
+        context_.view.redisplay();
     }
 
     void finish() {
-        if (place_.restore(sc_.settings())) screen_.mark_for_redraw();
-        sc_.view.set_point_range(std::nullopt);
-        sc_.view.redisplay();
+        if (place_.restore(context_.settings())) screen_.mark_for_redraw();
+        context_.view.set_point_range(std::nullopt);
+        context_.view.redisplay();
         screen_.set_mode(old_mode_);
         screen_.set_write_position(text_col_, text_line_);
     }
@@ -114,12 +114,12 @@ private:
     void period() {
         if (!result_.anchored) {
             result_.anchored = true;
-            result_.anchor = sc_.pointer();
+            result_.anchor = context_.pointer();
             return;
         }
         // The free corner goes to the next corner clockwise: the columns of
         // the two corners are exchanged, the next time the rows.
-        CellAddr free = sc_.pointer();
+        CellAddr free = context_.pointer();
         CellAddr& anchor = result_.anchor;
         if (!cycle_rows_)
             std::swap(anchor.col, free.col);
@@ -146,11 +146,11 @@ private:
     }
 
     std::optional<std::uint8_t> handle(std::uint8_t k) {
-        if (move_pointer(sc_, k, true)) return std::nullopt;
+        if (move_pointer(context_, k, true)) return std::nullopt;
         switch (k) {
         case '.': period(); return std::nullopt;
         case key::Backspace:
-            if (place_.restore(sc_.settings())) screen_.mark_for_redraw();
+            if (place_.restore(context_.settings())) screen_.mark_for_redraw();
             result_.anchored = false;
             return std::nullopt;
         case key::Esc:
@@ -168,7 +168,7 @@ private:
         }
     }
 
-    SheetContext& sc_;
+    SheetContext& context_;
     ScreenWriter& screen_;
     PointerPlace place_;
     int text_col_, text_line_;
@@ -178,10 +178,10 @@ private:
 };
 
 // A typed or chosen range text, read relative to the pointer's cell.
-Range parse_range_text(SheetContext& sc, std::string_view text) {
-    auto ref = ref_parse(text, sc.pointer(), false, sc.names());
+Range parse_range_text(SheetContext& context, std::string_view text) {
+    auto ref = ref_parse(text, context.pointer(), false, context.names());
     if (!ref || ref->length != text.size()) raise_error(Error::IllegalAddress);
-    return resolve_reference(*ref, sc.pointer());
+    return resolve_reference(*ref, context.pointer());
 }
 
 }  // namespace
@@ -207,13 +207,13 @@ std::string PointResult::text() const {
     return s;
 }
 
-PointResult point_mode(SheetContext& sc, std::optional<std::uint8_t> first_key, const Range& start, bool anchored,
+PointResult point_mode(SheetContext& context, std::optional<std::uint8_t> first_key, const Range& start, bool anchored,
                        bool from_range) {
-    return Pointing(sc, start, anchored, from_range).run(first_key);
+    return Pointing(context, start, anchored, from_range).run(first_key);
 }
 
-bool range_prompt(SheetContext& sc, std::string_view prompt, Range& range, RangeStart start) {
-    ScreenWriter& screen = sc.screen();
+bool range_prompt(SheetContext& context, std::string_view prompt, Range& range, RangeStart start) {
+    ScreenWriter& screen = context.screen();
     screen.set_attribute(kAttrNormal);
     screen.put_text(prompt);
     const int col = screen.write_col(), line = screen.write_line();
@@ -231,18 +231,18 @@ bool range_prompt(SheetContext& sc, std::string_view prompt, Range& range, Range
     };
     for (;;) {
         screen.set_write_position(col, line);
-        const PointResult p = point_mode(sc, std::nullopt, range, anchored, from_range);
+        const PointResult p = point_mode(context, std::nullopt, range, anchored, from_range);
         std::uint8_t k = p.key;
         if (k == key::Name) {
-            if (!sc.hooks.name_menu) {
+            if (!context.hooks.name_menu) {
                 screen.beep();
                 continue;
             }
-            const NameMenuAnswer answer = sc.hooks.name_menu();
+            const NameMenuAnswer answer = context.hooks.name_menu();
             if (answer.kind == NameMenuAnswer::Kind::Cancelled) continue;
             if (answer.kind == NameMenuAnswer::Kind::Chosen) {
                 write_answer(answer.name);
-                range = parse_range_text(sc, answer.name);
+                range = parse_range_text(context, answer.name);
                 return true;
             }
             k = answer.key;
@@ -256,17 +256,17 @@ bool range_prompt(SheetContext& sc, std::string_view prompt, Range& range, Range
             std::string text(1, static_cast<char>(k));
             screen.set_write_position(col, line);
             screen.clear_to_end_of_line();
-            const LineEditResult edit = line_edit(sc.ia, text, text.size(), kRangeAnswerSize, false, false);
+            const LineEditResult edit = line_edit(context.interaction, text, text.size(), kRangeAnswerSize, false, false);
             if (!edit.accepted) continue;
-            range = parse_range_text(sc, text);
+            range = parse_range_text(context, text);
             return true;
         }
         screen.beep();
     }
 }
 
-std::optional<PointAnswer> point_in_formula(SheetContext& sc, std::uint8_t first_key) {
-    const PointResult p = point_mode(sc, first_key, Range::unset(), false, false);
+std::optional<PointAnswer> point_in_formula(SheetContext& context, std::uint8_t first_key) {
+    const PointResult p = point_mode(context, first_key, Range::unset(), false, false);
     if (p.key == key::Esc) return std::nullopt;
     return PointAnswer{p.text(), p.key};
 }
@@ -320,52 +320,52 @@ private:
 // back, however /Range Input ends.
 class RangeInputScope {
 public:
-    explicit RangeInputScope(SheetContext& sc) : sc_(sc), window_(sc.settings().current_window) {
-        const WindowBlock& w = sc.window();
+    explicit RangeInputScope(SheetContext& context) : context_(context), window_(context.settings().current_window) {
+        const WindowBlock& w = context.window();
         col_ = w.cursor_column;
         row_ = w.cursor_row;
         left_ = w.left_column;
         top_ = w.top_row;
-        if (sc.hooks.suspend_macro) sc.hooks.suspend_macro();
+        if (context.hooks.suspend_macro) context.hooks.suspend_macro();
     }
     ~RangeInputScope() {
-        WindowBlock& w = sc_.settings().windows[static_cast<std::size_t>(window_ & 1)];
+        WindowBlock& w = context_.settings().windows[static_cast<std::size_t>(window_ & 1)];
         w.cursor_column = col_;
         w.cursor_row = row_;
         w.left_column = left_;
         w.top_row = top_;
         count_columns(w);
-        sc_.screen().mark_for_redraw();
-        if (sc_.hooks.resume_macro && !sc_.ia.keys.break_pending()) sc_.hooks.resume_macro();
+        context_.screen().mark_for_redraw();
+        if (context_.hooks.resume_macro && !context_.interaction.keys.break_pending()) context_.hooks.resume_macro();
     }
     RangeInputScope(const RangeInputScope&) = delete;
     RangeInputScope& operator=(const RangeInputScope&) = delete;
 
 private:
-    SheetContext& sc_;
+    SheetContext& context_;
     int window_;
     std::uint16_t col_, row_, left_, top_;
 };
 
 }  // namespace
 
-void range_input(SheetContext& sc) {
-    sc.ia.help_context = kHelpRangeInput;
-    ScreenWriter& screen = sc.screen();
+void range_input(SheetContext& context) {
+    context.interaction.help_context = kHelpRangeInput;
+    ScreenWriter& screen = context.screen();
     screen.set_attribute(kAttrNormal);
     screen.set_write_position(0, 1);
-    Range r = Range::cell(sc.pointer());
-    if (!range_prompt(sc, "Enter data input range: ", r, RangeStart::AtPointer)) return;
+    Range r = Range::cell(context.pointer());
+    if (!range_prompt(context, "Enter data input range: ", r, RangeStart::AtPointer)) return;
     screen.clear_lines(1, 2);
 
-    RangeInputScope scope(sc);
-    WindowBlock& w = sc.window();
+    RangeInputScope scope(context);
+    WindowBlock& w = context.window();
     w.left_column = r.c1;
     w.top_row = r.r1;
     count_columns(w);
     screen.mark_for_redraw();
 
-    const InputRange by_row(sc.cells(), r, true), by_column(sc.cells(), r, false);
+    const InputRange by_row(context.cells(), r, true), by_column(context.cells(), r, false);
     std::optional<CellAddr> cell = by_row.search(0, 1, true);
     if (!cell) raise_error(Error::NoUnprotectedCells);
 
@@ -383,12 +383,12 @@ void range_input(SheetContext& sc) {
             w.top_row = static_cast<std::uint16_t>(w.top_row - 1);
             screen.mark_for_redraw();
         }
-        sc.view.redisplay();
+        context.view.redisplay();
 
-        const EntryResult e = ready_entry(sc, false);
+        const EntryResult e = ready_entry(context, false);
         if (e.cancelled) return;
         if (!e.nothing_entered) {
-            if (sc.settings().recalc_automatic) sc.recalc.run();
+            if (context.settings().recalc_automatic) context.recalc.run();
             screen.mark_for_redraw();
             if (e.last_key == key::Enter) continue;
         } else if (e.last_key == key::Enter || e.last_key == key::Esc) {

@@ -49,7 +49,7 @@ struct PointResult {
 // `anchored` anchors at the pointer. The range text is written at the
 // write position and the range highlighted after every key. At the end
 // the pointer, the current window and its scroll position are put back.
-PointResult point_mode(SheetContext& sc, std::optional<std::uint8_t> first_key, const Range& start, bool anchored,
+PointResult point_mode(SheetContext& context, std::optional<std::uint8_t> first_key, const Range& start, bool anchored,
                        bool from_range);
 
 // Writes `prompt` at the write position, clears the rest of the line and
@@ -60,13 +60,13 @@ PointResult point_mode(SheetContext& sc, std::optional<std::uint8_t> first_key, 
 // "Illegal cell or range address". An unset `range` (either corner's column
 // 65535) starts free in every form, so AtPointer callers pass a set range,
 // such as the current cell.
-bool range_prompt(SheetContext& sc, std::string_view prompt, Range& range, RangeStart start);
+bool range_prompt(SheetContext& context, std::string_view prompt, Range& range, RangeStart start);
 
 // The line editor's POINT hook: pointing started by a movement key while a
 // formula expects an operand. Nothing when it ended with Esc.
-std::optional<PointAnswer> point_in_formula(SheetContext& sc, std::uint8_t first_key);
+std::optional<PointAnswer> point_in_formula(SheetContext& context, std::uint8_t first_key);
 
 // /Range Input: entries only into the unprotected cells of a range.
-void range_input(SheetContext& sc);
+void range_input(SheetContext& context);
 
 }  // namespace zel

@@ -15,8 +15,8 @@ constexpr int kLastRow = kRows - 1;
 
 class Mover {
 public:
-    Mover(SheetContext& sc, bool pointing)
-        : sc_(sc), screen_(sc.screen()), w_(sc.window()), pointing_(pointing) {}
+    Mover(SheetContext& context, bool pointing)
+        : context_(context), screen_(context.screen()), w_(context.window()), pointing_(pointing) {}
 
     bool run(std::uint8_t k) {
         Indicators& ind = screen_.indicators();
@@ -26,7 +26,7 @@ public:
             if (arrow)
                 end_move(k);
             else
-                set_pointer(std::max<int>(sc_.cells().columns(), 1) - 1, std::max<int>(sc_.cells().rows(), 1) - 1);
+                set_pointer(std::max<int>(context_.cells().columns(), 1) - 1, std::max<int>(context_.cells().rows(), 1) - 1);
             return true;
         }
         const bool scroll_lock = ind.locks.scroll;
@@ -49,7 +49,7 @@ public:
         case key::BigLeft: big_left(); return true;
         case key::Home: set_pointer(fmc(), fmr()); return true;
         case key::End: ind.end = !ind.end; return true;
-        case key::Window: switch_window(sc_.settings(), screen_); return true;
+        case key::Window: switch_window(context_.settings(), screen_); return true;
         default: return false;
         }
     }
@@ -73,9 +73,9 @@ private:
     // Scrolls the current window by one row through the driver, and the
     // other one with it when side-by-side windows scroll together.
     void scroll_row(int direction) {
-        sc_.view.scroll_one_row(sc_.settings().current_window, direction);
-        if (sc_.settings().split == WindowSplit::Vertical && sc_.settings().scroll_sync)
-            sc_.view.scroll_one_row(sc_.settings().current_window ^ 1, direction);
+        context_.view.scroll_one_row(context_.settings().current_window, direction);
+        if (context_.settings().split == WindowSplit::Vertical && context_.settings().scroll_sync)
+            context_.view.scroll_one_row(context_.settings().current_window ^ 1, direction);
     }
 
     void right() {
@@ -183,7 +183,7 @@ private:
     }
 
     bool filled(int c, int r) const {
-        return sc_.cells().lookup(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}).kind() !=
+        return context_.cells().lookup(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}).kind() !=
                CellKind::Blank;
     }
 
@@ -198,7 +198,7 @@ private:
         if (at_limit()) return beep();
         // Cells beyond the table are blank: a search into them ends at the edge.
         auto beyond_table = [&] {
-            return (dc > 0 && c >= sc_.cells().columns()) || (dr > 0 && r >= sc_.cells().rows());
+            return (dc > 0 && c >= context_.cells().columns()) || (dr > 0 && r >= context_.cells().rows());
         };
         if (filled(c, r) && filled(c + dc, r + dr)) {
             while (!at_limit() && filled(c + dc, r + dr)) {
@@ -220,7 +220,7 @@ private:
         set_pointer(c, r);
     }
 
-    SheetContext& sc_;
+    SheetContext& context_;
     ScreenWriter& screen_;
     WindowBlock& w_;
     bool pointing_;
@@ -238,9 +238,9 @@ bool is_movement_key(std::uint8_t k) {
     }
 }
 
-bool move_pointer(SheetContext& sc, std::uint8_t k, bool pointing) {
+bool move_pointer(SheetContext& context, std::uint8_t k, bool pointing) {
     if (!is_movement_key(k)) return false;
-    return Mover(sc, pointing).run(k);
+    return Mover(context, pointing).run(k);
 }
 
 void switch_window(WorksheetSettings& s, ScreenWriter& screen) {
@@ -257,16 +257,16 @@ void switch_window(WorksheetSettings& s, ScreenWriter& screen) {
     screen.mark_for_redraw();
 }
 
-void goto_prompt(SheetContext& sc) {
-    ScreenWriter& screen = sc.screen();
-    sc.ia.help_context = kHelpGoto;
+void goto_prompt(SheetContext& context) {
+    ScreenWriter& screen = context.screen();
+    context.interaction.help_context = kHelpGoto;
     screen.set_attribute(kAttrNormal);
     screen.set_write_position(0, 1);
-    Range r = Range::cell(sc.pointer());
-    const bool chosen = range_prompt(sc, "Enter address to go to: ", r, RangeStart::Free);
+    Range r = Range::cell(context.pointer());
+    const bool chosen = range_prompt(context, "Enter address to go to: ", r, RangeStart::Free);
     screen.clear_lines(1, 2);
     if (!chosen) return;
-    WindowBlock& w = sc.window();
+    WindowBlock& w = context.window();
     w.cursor_column = r.c1;
     w.cursor_row = r.r1;
     if (!column_in_scrolling_part(w, r.c1) || !row_in_scrolling_part(w, r.r1)) {

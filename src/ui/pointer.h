@@ -18,7 +18,7 @@
 #include "sheet/number_stack.h"
 #include "sheet/range_names.h"
 #include "sheet/worksheet.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 
 namespace zel {
 
@@ -48,18 +48,18 @@ struct SheetHooks {
 
 struct SheetContext {
     SheetContext(Interaction& i, Worksheet& w, NumberStack& n, Redisplay& v, Recalc& r)
-        : ia(i), sheet(w), stack(n), view(v), recalc(r) {}
+        : interaction(i), sheet(w), stack(n), view(v), recalc(r) {}
     SheetContext(const SheetContext&) = delete;
     SheetContext& operator=(const SheetContext&) = delete;
 
-    Interaction& ia;
+    Interaction& interaction;
     Worksheet& sheet;
     NumberStack& stack;
     Redisplay& view;
     Recalc& recalc;
     SheetHooks hooks;
 
-    ScreenWriter& screen() { return ia.screen; }
+    ScreenWriter& screen() { return interaction.screen; }
     CellStore& cells() { return sheet.cells; }
     WorksheetSettings& settings() { return sheet.settings; }
     WindowBlock& window() { return sheet.settings.window(); }
@@ -76,7 +76,7 @@ struct SheetContext {
 // big left, big right, WINDOW); false for any other key, which is left
 // alone. A key that cannot move beeps. `pointing`: POINT mode, where the
 // first movable column and row are 0.
-bool move_pointer(SheetContext& sc, std::uint8_t key, bool pointing = false);
+bool move_pointer(SheetContext& context, std::uint8_t key, bool pointing = false);
 
 // Whether `key` is one move_pointer takes.
 bool is_movement_key(std::uint8_t key);
@@ -87,6 +87,6 @@ void switch_window(WorksheetSettings& s, ScreenWriter& screen);
 
 // The GOTO key: "Enter address to go to: " on control panel line 2 and a
 // free range prompt; the pointer goes to the range's top-left cell.
-void goto_prompt(SheetContext& sc);
+void goto_prompt(SheetContext& context);
 
 }  // namespace zel

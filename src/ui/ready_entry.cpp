@@ -16,35 +16,35 @@ bool is_ready_command_key(std::uint8_t k) {
     return k == '/' || k == key::Goto || k == key::Calc || k == key::Graph || k == key::Table || k == key::Query;
 }
 
-void run_hook(SheetContext& sc, const std::function<void()>& hook) {
+void run_hook(SheetContext& context, const std::function<void()>& hook) {
     if (hook)
         hook();
     else
-        sc.screen().beep();
+        context.screen().beep();
 }
 
-void run_ready_command(SheetContext& sc, std::uint8_t k) {
+void run_ready_command(SheetContext& context, std::uint8_t k) {
     switch (k) {
     case '/':
-        sc.ia.help_context = kHelpMainMenu;
-        run_hook(sc, sc.hooks.main_menu);
+        context.interaction.help_context = kHelpMainMenu;
+        run_hook(context, context.hooks.main_menu);
         break;
-    case key::Goto: goto_prompt(sc); break;
+    case key::Goto: goto_prompt(context); break;
     case key::Calc:
-        sc.recalc.calc_key();
-        sc.screen().mark_for_redraw();
+        context.recalc.calc_key();
+        context.screen().mark_for_redraw();
         break;
-    case key::Graph: run_hook(sc, sc.hooks.graph_view); break;
-    case key::Table: run_hook(sc, sc.hooks.table_repeat); break;
-    case key::Query: run_hook(sc, sc.hooks.query_repeat); break;
+    case key::Graph: run_hook(context, context.hooks.graph_view); break;
+    case key::Table: run_hook(context, context.hooks.table_repeat); break;
+    case key::Query: run_hook(context, context.hooks.query_repeat); break;
     default: break;
     }
 }
 
 }  // namespace
 
-EntryResult ready_entry(SheetContext& sc, bool full) {
-    ScreenWriter& screen = sc.screen();
+EntryResult ready_entry(SheetContext& context, bool full) {
+    ScreenWriter& screen = context.screen();
     screen.clear_lines(1, 2);
     std::string text;
     std::size_t cursor = 0;
@@ -52,45 +52,45 @@ EntryResult ready_entry(SheetContext& sc, bool full) {
     for (;;) {
         screen.set_attribute(kAttrNormal);
         screen.set_write_position(0, 1);
-        const LineEditResult edit = line_edit(sc.ia, text, cursor, kEntrySize, true, full);
+        const LineEditResult edit = line_edit(context.interaction, text, cursor, kEntrySize, true, full);
         if (!edit.accepted) return EntryResult{true, false, edit.last_key};
         k = edit.last_key;
         if (full && text.empty() && is_ready_command_key(k)) {
-            run_ready_command(sc, k);
+            run_ready_command(context, k);
             return EntryResult{false, true, k};
         }
         if (text.empty()) {
-            if (full) move_pointer(sc, k);
+            if (full) move_pointer(context, k);
             return EntryResult{false, true, k};
         }
-        const EntryOutcome stored = enter_cell(sc.entry(), sc.pointer(), text, sc.settings().label_prefix);
+        const EntryOutcome stored = enter_cell(context.entry(), context.pointer(), text, context.settings().label_prefix);
         if (stored.stored) break;
         screen.beep();
         cursor = stored.fail_pos;
     }
     screen.mark_for_redraw();
     screen.clear_lines(1, 2);
-    if (full && k != key::Enter) move_pointer(sc, k);
+    if (full && k != key::Enter) move_pointer(context, k);
     return EntryResult{false, false, k};
 }
 
-std::string edit_cell_text(SheetContext& sc) {
-    std::string s = cell_contents_text(sc.cells(), sc.pointer(), nullptr);
+std::string edit_cell_text(SheetContext& context) {
+    std::string s = cell_contents_text(context.cells(), context.pointer(), nullptr);
     if (s.size() > kEntryMaxText) s.resize(kEntryMaxText);
     return s;
 }
 
-std::optional<std::string> calc_value_text(SheetContext& sc, std::string_view value_text) {
-    if (!evaluate_typed(sc.cells(), sc.stack, sc.names(), sc.pointer(), value_text)) return std::nullopt;
-    std::string value = format_number(sc.stack, fmt::kGeneral, 0);
-    sc.stack.reset();
+std::optional<std::string> calc_value_text(SheetContext& context, std::string_view value_text) {
+    if (!evaluate_typed(context.cells(), context.stack, context.names(), context.pointer(), value_text)) return std::nullopt;
+    std::string value = format_number(context.stack, fmt::kGeneral, 0);
+    context.stack.reset();
     return value;
 }
 
-void bind_edit_hooks(SheetContext& sc) {
-    sc.ia.edit_hooks.cell_contents = [&sc] { return edit_cell_text(sc); };
-    sc.ia.edit_hooks.calc = [&sc](std::string_view text) { return calc_value_text(sc, text); };
-    sc.ia.edit_hooks.point = [&sc](std::uint8_t first_key) { return point_in_formula(sc, first_key); };
+void bind_edit_hooks(SheetContext& context) {
+    context.interaction.edit_hooks.cell_contents = [&context] { return edit_cell_text(context); };
+    context.interaction.edit_hooks.calc = [&context](std::string_view text) { return calc_value_text(context, text); };
+    context.interaction.edit_hooks.point = [&context](std::uint8_t first_key) { return point_in_formula(context, first_key); };
 }
 
 }  // namespace zel

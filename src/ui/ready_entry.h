@@ -25,16 +25,16 @@ struct EntryResult {
 // A formula that does not compile beeps and goes back to editing in EDIT
 // mode with the cursor where compilation stopped. Storing into a protected
 // cell with protection enabled is error 30; no room is error 0 or 5.
-EntryResult ready_entry(SheetContext& sc, bool full);
+EntryResult ready_entry(SheetContext& context, bool full);
 
 // EDIT on an empty line: the current cell as text (no range names).
-std::string edit_cell_text(SheetContext& sc);
+std::string edit_cell_text(SheetContext& context);
 
 // CALC on a value: the text compiled at the current cell and evaluated,
 // as a number in General format; nothing when it does not compile.
-std::optional<std::string> calc_value_text(SheetContext& sc, std::string_view value_text);
+std::optional<std::string> calc_value_text(SheetContext& context, std::string_view value_text);
 
 // Binds the line editor's EDIT, CALC and POINT hooks to the worksheet.
-void bind_edit_hooks(SheetContext& sc);
+void bind_edit_hooks(SheetContext& context);
 
 }  // namespace zel

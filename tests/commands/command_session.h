@@ -62,12 +62,12 @@ protected:
     ScreenWriter& s = objects.screen;
     Keys& keys = objects.keys;
     ErrorReport& errors = objects.errors;
-    Interaction& ia = objects.ia;
+    Interaction& interaction = objects.interaction;
     Worksheet& sheet = objects.sheet;
     NumberStack& stack = objects.numbers;
     Redisplay& view = objects.view;
     Recalc& recalc = objects.recalc;
-    SheetContext& sc = objects.sc;
+    SheetContext& context = objects.context;
     OpenFile& file = objects.file;
     DefaultSettings& defaults = objects.defaults;
     WorksheetCommands& commands = objects.commands;

@@ -45,7 +45,7 @@ struct FileCommandsTest : UiFixture {
         tree.make_dir("b");
         tree.make_dir("b/sub");
         disk.change_directory("B:\\");
-        files.register_commands(ia.commands);
+        files.register_commands(interaction.commands);
         files.hooks.start_macro = [this](char letter) { macro_started += letter; };
         files.hooks.stop_macro = [this] { ++macro_stops; };
     }
@@ -58,7 +58,7 @@ struct FileCommandsTest : UiFixture {
         kb.keys.clear();
         script(keys);
         try {
-            menu_run(ia, command_tree().file);
+            menu_run(interaction, command_tree().file);
         } catch (const Restart& r) {
             return r.error;
         } catch (const OutOfKeys&) {
@@ -80,7 +80,7 @@ struct FileCommandsTest : UiFixture {
     OpenFile file{disk};
     Sheet sheet;
     DefaultSettings defaults;
-    FileCommands files{ia, sheet.ws, sheet.stack, disk, file, defaults};
+    FileCommands files{interaction, sheet.ws, sheet.stack, disk, file, defaults};
     std::string macro_started;
     int macro_stops = 0;
 };
@@ -124,8 +124,8 @@ TEST_F(FileCommandsTest, SaveKeepsTwentyCharactersOfTheName) {
 
 TEST_F(FileCommandsTest, DiskFullKeepsTheOldFileAndLeavesNoOtherFile) {
     OpenFile failing(disk, HostWriteCalls{&failing_write, &::fsync});
-    FileCommands cmds(ia, sheet.ws, sheet.stack, disk, failing, defaults);
-    cmds.register_commands(ia.commands);
+    FileCommands cmds(interaction, sheet.ws, sheet.stack, disk, failing, defaults);
+    cmds.register_commands(interaction.commands);
     put_b("BIG.WKS", "the old contents");
     for (int r = 0; r < 2000; ++r) sheet.cells().store_double({0, static_cast<std::uint16_t>(r)}, r + 0.5);
     g_bytes_allowed = 1000;
@@ -454,8 +454,8 @@ TEST_F(FileCommandsTest, ImportTextOfDosUnixAndUnendedFiles) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         Sheet fresh;
-        FileCommands cmds(ia, fresh.ws, fresh.stack, disk, file, defaults);
-        cmds.register_commands(ia.commands);
+        FileCommands cmds(interaction, fresh.ws, fresh.stack, disk, file, defaults);
+        cmds.register_commands(interaction.commands);
         fresh.ws.settings.windows[0].cursor_column = 1;
         put_b("NOTES.PRN", text);
         EXPECT_EQ(run_file_menu("itnotes~"), kReturned);

@@ -26,12 +26,12 @@ double ours(Ours f, double x) { return f(WorkingValue::from_double(x)).to_double
 // The distance between two finite doubles in units in the last place.
 std::int64_t ulps_apart(double a, double b) {
     if (a == b) return 0;
-    std::int64_t ia, ib;
-    std::memcpy(&ia, &a, sizeof a);
+    std::int64_t interaction, ib;
+    std::memcpy(&interaction, &a, sizeof a);
     std::memcpy(&ib, &b, sizeof b);
-    if (ia < 0) ia = INT64_MIN - ia;
+    if (interaction < 0) interaction = INT64_MIN - interaction;
     if (ib < 0) ib = INT64_MIN - ib;
-    return ia > ib ? ia - ib : ib - ia;
+    return interaction > ib ? interaction - ib : ib - interaction;
 }
 
 enum class Spacing { Linear, Logarithmic };

@@ -15,10 +15,10 @@ inline constexpr WorkingValue kNa = WorkingValue::na();
 
 // Whether two doubles of the same sign lie at most n units in the last place apart.
 inline bool within_ulps(double a, double b, std::int64_t n) {
-    std::int64_t ia, ib;
-    std::memcpy(&ia, &a, sizeof a);
+    std::int64_t interaction, ib;
+    std::memcpy(&interaction, &a, sizeof a);
     std::memcpy(&ib, &b, sizeof b);
-    return (ia < 0) == (ib < 0) && (ia > ib ? ia - ib : ib - ia) <= n;
+    return (interaction < 0) == (ib < 0) && (interaction > ib ? interaction - ib : ib - interaction) <= n;
 }
 
 }  // namespace zel::testing

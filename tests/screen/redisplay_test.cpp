@@ -122,7 +122,7 @@ TEST_F(RedisplayTest, ScrollingByOneRowDrawsOnlyTheNewRow) {
     view.redisplay();
     d.reset_counts();
     type("");
-    ASSERT_TRUE(move_pointer(sc, key::Down));
+    ASSERT_TRUE(move_pointer(context, key::Down));
     EXPECT_EQ(d.scrolls, 1);
     EXPECT_FALSE(s.marked_for_redraw());
     for (int line = 3; line < 23; ++line) EXPECT_EQ(d.written(line), 0) << line;
@@ -135,7 +135,7 @@ TEST_F(RedisplayTest, ScrollingByOneRowDrawsOnlyTheNewRow) {
     EXPECT_EQ(d.attrs(23), "1111111111111");
     EXPECT_EQ(settings.window().top_row, 1);
     set_pointer(0, 1);
-    move_pointer(sc, key::Up);
+    move_pointer(context, key::Up);
     EXPECT_EQ(d.scrolls, 2);
     view.redisplay();
     EXPECT_EQ(d.text(4, 0, 12), "1          1");
@@ -203,7 +203,7 @@ TEST_F(RedisplayTest, VerticalSplitScrollsBothWindowsByOneRow) {
     view.redisplay();
     EXPECT_EQ(d.text(3, 44, 5), "    E");
     d.reset_counts();
-    move_pointer(sc, key::Down);
+    move_pointer(context, key::Down);
     EXPECT_EQ(d.scrolls, 2);
     view.redisplay();
     EXPECT_FALSE(s.marked_for_redraw());

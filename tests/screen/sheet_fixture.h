@@ -75,14 +75,14 @@ protected:
     ScreenWriter& s = objects.screen;
     Keys& keys = objects.keys;
     ErrorReport& errors = objects.errors;
-    Interaction& ia = objects.ia;
+    Interaction& interaction = objects.interaction;
     Worksheet& sheet = objects.sheet;
     CellStore& cells = sheet.cells;
     NumberStack& stack = objects.numbers;
     WorksheetSettings& settings = sheet.settings;
     Redisplay& view = objects.view;
     Recalc& recalc = objects.recalc;
-    SheetContext& sc = objects.sc;
+    SheetContext& context = objects.context;
     std::vector<Snap> snaps;
     int pending_error = -1;
     int last_error = -1;

@@ -649,7 +649,7 @@ TEST(CommandTree, EveryMenuFitsEightyColumnsAndEveryItemHasItsOwnLetter) {
 struct Registry : testing::UiFixture {};
 
 TEST_F(Registry, BuiltInCommandsAndUnregisteredOnes) {
-    const CommandRegistry& r = ia.commands;
+    const CommandRegistry& r = interaction.commands;
     for (CommandId id : {CommandId::QuitNo, CommandId::QuitYes, CommandId::WorksheetEraseNo, CommandId::FileEraseNo,
                          CommandId::ConfirmReplaceCancel, CommandId::GraphQuit, CommandId::PrintQuit,
                          CommandId::DataQuery, CommandId::Print})
@@ -658,31 +658,31 @@ TEST_F(Registry, BuiltInCommandsAndUnregisteredOnes) {
                          CommandId::ConfirmReplaceReplace, CommandId::DataSortGo, CommandId::PrintFile})
         EXPECT_FALSE(r.has(id)) << command_name(id);
 
-    EXPECT_EQ(r.run(CommandId::Copy, ia, nullptr), MenuResult::Stay);
+    EXPECT_EQ(r.run(CommandId::Copy, interaction, nullptr), MenuResult::Stay);
     EXPECT_EQ(d.beeps, 1);
-    EXPECT_THROW(r.run(CommandId::WorksheetEraseNo, ia, nullptr), Restart);
-    EXPECT_EQ(r.run(CommandId::GraphQuit, ia, nullptr), MenuResult::Done);
-    EXPECT_EQ(r.run(CommandId::DataQuery, ia, nullptr), MenuResult::Stay);
+    EXPECT_THROW(r.run(CommandId::WorksheetEraseNo, interaction, nullptr), Restart);
+    EXPECT_EQ(r.run(CommandId::GraphQuit, interaction, nullptr), MenuResult::Done);
+    EXPECT_EQ(r.run(CommandId::DataQuery, interaction, nullptr), MenuResult::Stay);
 }
 
 TEST_F(Registry, SetReplacesAndClearRemoves) {
     int calls = 0;
-    ia.commands.set(CommandId::Copy, [&](Interaction&) {
+    interaction.commands.set(CommandId::Copy, [&](Interaction&) {
         ++calls;
         return MenuResult::Done;
     });
-    EXPECT_EQ(ia.commands.run(CommandId::Copy, ia, nullptr), MenuResult::Done);
-    ia.commands.set(CommandId::QuitNo, [&](Interaction&) { return MenuResult::Stay; });
-    EXPECT_EQ(ia.commands.run(CommandId::QuitNo, ia, nullptr), MenuResult::Stay);
-    ia.commands.clear(CommandId::Copy);
-    EXPECT_FALSE(ia.commands.has(CommandId::Copy));
+    EXPECT_EQ(interaction.commands.run(CommandId::Copy, interaction, nullptr), MenuResult::Done);
+    interaction.commands.set(CommandId::QuitNo, [&](Interaction&) { return MenuResult::Stay; });
+    EXPECT_EQ(interaction.commands.run(CommandId::QuitNo, interaction, nullptr), MenuResult::Stay);
+    interaction.commands.clear(CommandId::Copy);
+    EXPECT_FALSE(interaction.commands.has(CommandId::Copy));
     EXPECT_EQ(calls, 1);
     // Ids outside the list are ignored.
-    ia.commands.set(CommandId::Count, [&](Interaction&) { return MenuResult::Done; });
-    ia.commands.set(CommandId::None, [&](Interaction&) { return MenuResult::Done; });
-    EXPECT_FALSE(ia.commands.has(CommandId::Count));
-    EXPECT_FALSE(ia.commands.has(CommandId::None));
-    EXPECT_EQ(ia.commands.run(CommandId::Count, ia, nullptr), MenuResult::Stay);
+    interaction.commands.set(CommandId::Count, [&](Interaction&) { return MenuResult::Done; });
+    interaction.commands.set(CommandId::None, [&](Interaction&) { return MenuResult::Done; });
+    EXPECT_FALSE(interaction.commands.has(CommandId::Count));
+    EXPECT_FALSE(interaction.commands.has(CommandId::None));
+    EXPECT_EQ(interaction.commands.run(CommandId::Count, interaction, nullptr), MenuResult::Stay);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/help_contexts.h"
 #include "ui_fixture.h"
 
@@ -14,7 +14,7 @@ using testing::UiFixture;
 struct LineEdit : UiFixture {
     LineEditResult edit(std::string& text, std::size_t cursor, std::size_t size, bool ready, bool command_keys) {
         s.set_write_position(0, 1);
-        return line_edit(ia, text, cursor, size, ready, command_keys);
+        return line_edit(interaction, text, cursor, size, ready, command_keys);
     }
 };
 
@@ -138,12 +138,12 @@ TEST_F(LineEdit, ModeFollowsTheTextAndEditIsSticky) {
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.keys);
         kb.keys.clear();
-        ia.help_context = 7;
+        interaction.help_context = 7;
         script(c.keys);
         std::string text;
         ASSERT_TRUE(waits([&] { edit(text, 0, 241, c.ready, true); }));
         EXPECT_EQ(mode_shown(), c.mode);
-        EXPECT_EQ(ia.help_context, c.help < 0 ? 7 : c.help);
+        EXPECT_EQ(interaction.help_context, c.help < 0 ? 7 : c.help);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(LineEdit, StartsInEditWithTextAndTheReadyFlag) {
 
 TEST_F(LineEdit, EditKeyLoadsTheCellIntoAnEmptyLine) {
     int calls = 0;
-    ia.edit_hooks.cell_contents = [&] {
+    interaction.edit_hooks.cell_contents = [&] {
         ++calls;
         return std::string("+A1*2");
     };
@@ -170,7 +170,7 @@ TEST_F(LineEdit, EditKeyLoadsTheCellIntoAnEmptyLine) {
 }
 
 TEST_F(LineEdit, EditKeyCutsALongCellTo240) {
-    ia.edit_hooks.cell_contents = [] { return std::string(400, 'q'); };
+    interaction.edit_hooks.cell_contents = [] { return std::string(400, 'q'); };
     script("{EDIT}z~");
     std::string text;
     edit(text, 0, 241, true, true);
@@ -180,7 +180,7 @@ TEST_F(LineEdit, EditKeyCutsALongCellTo240) {
 
 TEST_F(LineEdit, EditKeyOnATextTogglesWithoutAskingForTheCell) {
     int calls = 0;
-    ia.edit_hooks.cell_contents = [&] {
+    interaction.edit_hooks.cell_contents = [&] {
         ++calls;
         return std::string("x");
     };
@@ -193,7 +193,7 @@ TEST_F(LineEdit, EditKeyOnATextTogglesWithoutAskingForTheCell) {
 
 TEST_F(LineEdit, CalcReplacesAValueByItsResult) {
     std::string seen;
-    ia.edit_hooks.calc = [&](std::string_view t) -> std::optional<std::string> {
+    interaction.edit_hooks.calc = [&](std::string_view t) -> std::optional<std::string> {
         seen = std::string(t);
         return std::string("7");
     };
@@ -208,7 +208,7 @@ TEST_F(LineEdit, CalcReplacesAValueByItsResult) {
 
 TEST_F(LineEdit, CalcOnAFailingFormulaOrALabelBeepsAndKeepsTheText) {
     int calls = 0;
-    ia.edit_hooks.calc = [&](std::string_view) -> std::optional<std::string> {
+    interaction.edit_hooks.calc = [&](std::string_view) -> std::optional<std::string> {
         ++calls;
         return std::nullopt;
     };
@@ -228,7 +228,7 @@ TEST_F(LineEdit, CalcOnAFailingFormulaOrALabelBeepsAndKeepsTheText) {
 }
 
 TEST_F(LineEdit, CalcResultIsCutToTheSize) {
-    ia.edit_hooks.calc = [](std::string_view) -> std::optional<std::string> { return std::string(20, '9'); };
+    interaction.edit_hooks.calc = [](std::string_view) -> std::optional<std::string> { return std::string(20, '9'); };
     script("1{CALC}~");
     std::string text;
     edit(text, 0, 10, true, false);
@@ -240,7 +240,7 @@ struct PointFixture : LineEdit {
     std::vector<int> write_cols;
     std::optional<PointAnswer> answer;
     void SetUp() override {
-        ia.edit_hooks.point = [this](std::uint8_t k) {
+        interaction.edit_hooks.point = [this](std::uint8_t k) {
             first_keys.push_back(k);
             write_cols.push_back(s.write_col());
             return answer;
@@ -284,7 +284,7 @@ TEST_F(PointFixture, PointingGetsTheCursorColumnAndTheModeComesBack) {
     script("+{RIGHT}");
     std::string text;
     s.set_write_position(10, 1);
-    ASSERT_TRUE(waits([&] { line_edit(ia, text, 0, 241, true, true); }));
+    ASSERT_TRUE(waits([&] { line_edit(interaction, text, 0, 241, true, true); }));
     ASSERT_EQ(write_cols.size(), 1u);
     EXPECT_EQ(write_cols[0], 11);
     EXPECT_EQ(text, "+C3+");
@@ -318,7 +318,7 @@ TEST_F(LineEdit, WindowScrollsToKeepTheCursorVisible) {
     script(typed);
     std::string text;
     s.set_write_position(60, 1);
-    ASSERT_TRUE(waits([&] { line_edit(ia, text, 0, 30, false, false); }));
+    ASSERT_TRUE(waits([&] { line_edit(interaction, text, 0, 30, false, false); }));
     // cursor at the end: the last 19 characters and the cursor's cell
     EXPECT_EQ(line(1).substr(59), "Z" + typed.substr(6));
     EXPECT_EQ(d.cursor_col, 79);
@@ -327,7 +327,7 @@ TEST_F(LineEdit, WindowScrollsToKeepTheCursorVisible) {
     script("{HOME}");
     text = typed;
     s.set_write_position(60, 1);
-    ASSERT_TRUE(waits([&] { line_edit(ia, text, 25, 30, false, false); }));
+    ASSERT_TRUE(waits([&] { line_edit(interaction, text, 25, 30, false, false); }));
     EXPECT_EQ(line(1).substr(59), "Z" + typed.substr(0, 20));
     EXPECT_EQ(d.cursor_col, 60);
 }

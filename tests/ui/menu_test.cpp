@@ -20,7 +20,7 @@ struct MenuRun : UiFixture {
     // Runs the main menu; true when it stopped waiting for another key.
     bool run_main_until_out_of_keys(const char* keys) {
         script(keys);
-        return waits([&] { menu_run(ia, tree.main); });
+        return waits([&] { menu_run(interaction, tree.main); });
     }
     // The name highlighted on line 1 (the run of attribute 1).
     std::string highlighted() const {
@@ -38,7 +38,7 @@ TEST_F(MenuRun, MainMenuLayoutOnEightyColumns) {
     EXPECT_EQ(count_attr(1, kAttrHighlight), 9);
     EXPECT_EQ(mode_shown(), "MENU ");
     EXPECT_EQ(d.cursor_row, 25);  // hidden
-    EXPECT_EQ(ia.help_context, 128);
+    EXPECT_EQ(interaction.help_context, 128);
     EXPECT_EQ(kb.modes.back(), static_cast<int>(Mode::Menu));
 }
 
@@ -119,14 +119,14 @@ TEST_F(MenuRun, FirstLettersOpenMenusAtOnceAndEscBacksOutOneLevel) {
         d.beeps = 0;
         ASSERT_TRUE(run_main_until_out_of_keys(c.keys));
         EXPECT_EQ(line(1), c.names);
-        EXPECT_EQ(ia.help_context, c.help);
+        EXPECT_EQ(interaction.help_context, c.help);
         EXPECT_EQ(highlighted(), c.highlighted);
     }
 }
 
 TEST_F(MenuRun, ThirdEscFromWorksheetGlobalReturnsToReady) {
     script("wg{ESC}{ESC}{ESC}");
-    MenuResult r = menu_run(ia, tree.main);
+    MenuResult r = menu_run(interaction, tree.main);
     EXPECT_EQ(r, MenuResult::Stay);
     EXPECT_EQ(line(1), "");
     EXPECT_EQ(line(2), "");
@@ -136,19 +136,19 @@ TEST_F(MenuRun, ThirdEscFromWorksheetGlobalReturnsToReady) {
 TEST_F(MenuRun, QuitThenEnterAnswersNo) {
     script("q~");
     try {
-        menu_run(ia, tree.main);
+        menu_run(interaction, tree.main);
         FAIL() << "No should restart to READY";
     } catch (const Restart& r) {
         EXPECT_FALSE(r.is_error());
     }
-    EXPECT_EQ(ia.help_context, 125);
+    EXPECT_EQ(interaction.help_context, 125);
 }
 
 TEST_F(MenuRun, QuitYesRunsTheQuitHook) {
     int quits = 0;
-    ia.hooks.quit_program = [&] { ++quits; };
+    interaction.hooks.quit_program = [&] { ++quits; };
     script("qy");
-    EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Done);
+    EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Done);
     EXPECT_EQ(quits, 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(MenuRun, ConfirmationNoItemsRestartToReady) {
         SCOPED_TRACE(c.menu->title);
         kb.keys.clear();
         script(c.keys);
-        EXPECT_THROW(menu_run(ia, *c.menu), Restart);
+        EXPECT_THROW(menu_run(interaction, *c.menu), Restart);
     }
 }
 
@@ -184,13 +184,13 @@ TEST_F(MenuRun, UnregisteredCommandBeepsAndChangesNothing) {
     EXPECT_EQ(d.beeps, 1);
     EXPECT_EQ(line(1), kMainNames);
     EXPECT_EQ(highlighted(), "Copy");
-    EXPECT_EQ(ia.help_context, 128);
+    EXPECT_EQ(interaction.help_context, 128);
 }
 
 TEST_F(MenuRun, StayHandlerReshowsItsMenuWithTheSameItemAndHelpContext) {
     int calls = 0;
     std::string panel_during;
-    ia.commands.set(CommandId::GraphX, [&](Interaction& in) {
+    interaction.commands.set(CommandId::GraphX, [&](Interaction& in) {
         ++calls;
         panel_during = line(1) + "|" + line(2);
         in.help_context = 88;
@@ -202,29 +202,29 @@ TEST_F(MenuRun, StayHandlerReshowsItsMenuWithTheSameItemAndHelpContext) {
     EXPECT_EQ(line(1), "Type  X  A  B  C  D  E  F  Reset  View  Save  Options  Name  Quit");
     EXPECT_EQ(highlighted(), "X");
     EXPECT_EQ(line(2), "Set X-range");
-    EXPECT_EQ(ia.help_context, 81);
+    EXPECT_EQ(interaction.help_context, 81);
 }
 
 TEST_F(MenuRun, DoneInAMenuWhoseItemsStayShowsItAgain) {
     int calls = 0;
-    ia.commands.set(CommandId::GraphTypeBar, [&](Interaction&) {
+    interaction.commands.set(CommandId::GraphTypeBar, [&](Interaction&) {
         ++calls;
         return MenuResult::Done;
     });
     ASSERT_TRUE(run_main_until_out_of_keys("gtb"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(highlighted(), "Type");
-    EXPECT_EQ(ia.help_context, 81);
+    EXPECT_EQ(interaction.help_context, 81);
 }
 
 TEST_F(MenuRun, DoneClosesEveryMenu) {
     int calls = 0;
-    ia.commands.set(CommandId::WorksheetGlobalRecalculationManual, [&](Interaction&) {
+    interaction.commands.set(CommandId::WorksheetGlobalRecalculationManual, [&](Interaction&) {
         ++calls;
         return MenuResult::Done;
     });
     script("wgrm");
-    EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Done);
+    EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Done);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(line(1), "");
 }
@@ -238,26 +238,26 @@ TEST_F(MenuRun, QuitItemsThatLeaveCloseTheirMenus) {
         SCOPED_TRACE(c.keys);
         kb.keys.clear();
         script(c.keys);
-        EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Done);
+        EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Done);
         EXPECT_TRUE(kb.keys.empty());
     }
 }
 
 TEST_F(MenuRun, DataSortGoLeavesTheSortMenu) {
     int sorts = 0;
-    ia.commands.set(CommandId::DataSortGo, [&](Interaction&) {
+    interaction.commands.set(CommandId::DataSortGo, [&](Interaction&) {
         ++sorts;
         return MenuResult::Done;
     });
-    ia.commands.set(CommandId::DataSortReset, [&](Interaction&) { return MenuResult::Done; });
+    interaction.commands.set(CommandId::DataSortReset, [&](Interaction&) { return MenuResult::Done; });
     script("dsrg");
-    EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Done);
+    EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Done);
     EXPECT_EQ(sorts, 1);
 }
 
 TEST_F(MenuRun, CommandSeesItsFollowUpMenuAndEscThereReturnsToTheFirst) {
     const Menu* seen = nullptr;
-    ia.commands.set(CommandId::PrintFile, [&](Interaction& in, const Menu* next) {
+    interaction.commands.set(CommandId::PrintFile, [&](Interaction& in, const Menu* next) {
         seen = next;
         return menu_run(in, *next);
     });
@@ -269,11 +269,11 @@ TEST_F(MenuRun, CommandSeesItsFollowUpMenuAndEscThereReturnsToTheFirst) {
 
 TEST_F(MenuRun, SerialInterfaceSetsItselfBeforeTheBaudRateMenu) {
     std::vector<std::string> steps;
-    ia.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2, [&](Interaction& in, const Menu* next) {
+    interaction.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2, [&](Interaction& in, const Menu* next) {
         steps.push_back("interface 2");
         return menu_run(in, *next);
     });
-    ia.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2Baud9600, [&](Interaction&) {
+    interaction.commands.set(CommandId::WorksheetGlobalDefaultPrinterInterface2Baud9600, [&](Interaction&) {
         steps.push_back("9600");
         return MenuResult::Done;
     });
@@ -295,19 +295,19 @@ TEST_F(MenuRun, CommandWithAFollowUpThatIsNotRegisteredBeeps) {
 
 TEST_F(MenuRun, CtrlBreakTwoMenusDeepBacksOutToReady) {
     int chosen = 0;
-    ia.commands.set(CommandId::WorksheetGlobalColumnWidth, [&](Interaction&) {
+    interaction.commands.set(CommandId::WorksheetGlobalColumnWidth, [&](Interaction&) {
         ++chosen;
         return MenuResult::Done;
     });
     script("wg{BREAK}c~");
-    EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Stay);
+    EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Stay);
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(keys.break_pending());
     EXPECT_EQ(kb.keys.size(), 2u);  // c and Enter wait for READY
     // Back in READY the pending break is dropped and reading goes on.
     std::string text;
     s.set_write_position(0, 1);
-    LineEditResult r = line_edit(ia, text, 0, kEntrySize, true, true);
+    LineEditResult r = line_edit(interaction, text, 0, kEntrySize, true, true);
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(text, "c");
     EXPECT_FALSE(keys.break_pending());
@@ -316,8 +316,8 @@ TEST_F(MenuRun, CtrlBreakTwoMenusDeepBacksOutToReady) {
 TEST_F(MenuRun, XWhileAMacroRunsRunsTheMacroCommand) {
     bool running = false;
     int x_commands = 0;
-    ia.hooks.macro_running = [&] { return running; };
-    ia.hooks.macro_x_command = [&] {
+    interaction.hooks.macro_running = [&] { return running; };
+    interaction.hooks.macro_x_command = [&] {
         ++x_commands;
         return MenuResult::Done;
     };
@@ -328,17 +328,17 @@ TEST_F(MenuRun, XWhileAMacroRunsRunsTheMacroCommand) {
     running = true;
     kb.keys.clear();
     script("x");
-    EXPECT_EQ(menu_run(ia, tree.main), MenuResult::Done);
+    EXPECT_EQ(menu_run(interaction, tree.main), MenuResult::Done);
     EXPECT_EQ(x_commands, 1);
 
     // A menu with an item X chooses the item.
     int graph_x = 0;
-    ia.commands.set(CommandId::GraphX, [&](Interaction&) {
+    interaction.commands.set(CommandId::GraphX, [&](Interaction&) {
         ++graph_x;
         return MenuResult::Stay;
     });
     script("gx");
-    EXPECT_TRUE(waits([&] { menu_run(ia, tree.main); }));
+    EXPECT_TRUE(waits([&] { menu_run(interaction, tree.main); }));
     EXPECT_EQ(graph_x, 1);
     EXPECT_EQ(x_commands, 1);
 }
@@ -346,7 +346,7 @@ TEST_F(MenuRun, XWhileAMacroRunsRunsTheMacroCommand) {
 TEST_F(MenuRun, LeadTextStaysLeftOfTheNames) {
     MenuLead lead{"Enter print file name: B:\\OUT", 30};
     script("{RIGHT}");
-    ASSERT_TRUE(waits([&] { menu_run(ia, tree.print, lead); }));
+    ASSERT_TRUE(waits([&] { menu_run(interaction, tree.print, lead); }));
     EXPECT_EQ(line(1), std::string("Enter print file name: B:\\OUT") + std::string(1, ' ') +
                            "Range  Line  Page  Options  Clear  Align  Go  Quit");
     EXPECT_EQ(attr_run(1, kAttrHighlight), std::make_pair(37, 41));
@@ -368,9 +368,9 @@ TEST_F(MenuRun, RunTimeMenusWithActionsAndLowerCaseNames) {
         m.items.push_back(item);
     }
     script("C");
-    EXPECT_EQ(menu_run(ia, m), MenuResult::Done);
+    EXPECT_EQ(menu_run(interaction, m), MenuResult::Done);
     EXPECT_EQ(picked, 2);
-    EXPECT_EQ(ia.help_context, kNoHelpContext);
+    EXPECT_EQ(interaction.help_context, kNoHelpContext);
 }
 
 TEST_F(MenuRun, NamesPastTheScreenEdgeAreClipped) {
@@ -383,7 +383,7 @@ TEST_F(MenuRun, NamesPastTheScreenEdgeAreClipped) {
         m.items.push_back(item);
     }
     script("{END}");
-    ASSERT_TRUE(waits([&] { menu_run(ia, m); }));
+    ASSERT_TRUE(waits([&] { menu_run(interaction, m); }));
     EXPECT_EQ(line(1).size(), 80u);
     EXPECT_EQ(line(2), std::string(80, 'd'));
     EXPECT_EQ(count_attr(1, kAttrHighlight), 0);  // L starts at column 121
@@ -392,7 +392,7 @@ TEST_F(MenuRun, NamesPastTheScreenEdgeAreClipped) {
 
 TEST_F(MenuRun, EmptyMenuBeeps) {
     Menu m;
-    EXPECT_EQ(menu_run(ia, m), MenuResult::Stay);
+    EXPECT_EQ(menu_run(interaction, m), MenuResult::Stay);
     EXPECT_EQ(d.beeps, 1);
 }
 

@@ -11,7 +11,7 @@ struct PointModeTest : SheetFixture {
         std::optional<Range> answer;
         with_keys(script, [&] {
             s.set_write_position(0, 1);
-            if (range_prompt(sc, "Enter range: ", r, start)) answer = r;
+            if (range_prompt(context, "Enter range: ", r, start)) answer = r;
         });
         return answer;
     }
@@ -87,7 +87,7 @@ TEST_F(PointModeTest, CancelledPromptLeavesTheRangeAlone) {
     Range r{1, 1, 2, 2};
     with_keys("{ESC}{ESC}", [&] {
         s.set_write_position(0, 1);
-        EXPECT_FALSE(range_prompt(sc, "Enter range: ", r, RangeStart::FromRange));
+        EXPECT_FALSE(range_prompt(context, "Enter range: ", r, RangeStart::FromRange));
     });
     EXPECT_EQ(r, (Range{1, 1, 2, 2}));
 }
@@ -128,7 +128,7 @@ TEST_F(PointModeTest, ResultCarriesRelativeOffsetsFromTheOrigin) {
     set_pointer(4, 10);  // E11
     view.redisplay();
     PointResult p;
-    with_keys("{UP}{UP}{LEFT}{ABS}{ABS}~", [&] { p = point_mode(sc, std::nullopt, Range::unset(), false, false); });
+    with_keys("{UP}{UP}{LEFT}{ABS}{ABS}~", [&] { p = point_mode(context, std::nullopt, Range::unset(), false, false); });
     EXPECT_EQ(p.key, key::Enter);
     EXPECT_EQ(p.text(), "D$9");
     const auto words = p.words();
@@ -167,7 +167,7 @@ TEST_F(PointModeTest, BadTypedAnswersAreIllegalAddresses) {
             s.set_write_position(0, 1);
             Range r = Range::unset();
             try {
-                range_prompt(sc, "Enter range: ", r, RangeStart::Free);
+                range_prompt(context, "Enter range: ", r, RangeStart::Free);
             } catch (const Restart& e) {
                 error = e.error;
             }
@@ -192,7 +192,7 @@ TEST_F(PointModeTest, NameKeyUsesTheRangeNameMenu) {
     EXPECT_EQ(*r, Range::cell(at(1, 0)));
 
     int shown = 0;
-    sc.hooks.name_menu = [&] {
+    context.hooks.name_menu = [&] {
         ++shown;
         if (shown == 1) return NameMenuAnswer{NameMenuAnswer::Kind::Cancelled, "", 0};
         return NameMenuAnswer{NameMenuAnswer::Kind::Chosen, "c3..d4", 0};
@@ -201,7 +201,7 @@ TEST_F(PointModeTest, NameKeyUsesTheRangeNameMenu) {
     EXPECT_EQ(shown, 2);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, (Range{2, 2, 3, 3}));
-    sc.hooks.name_menu = [] { return NameMenuAnswer{NameMenuAnswer::Kind::Key, "", key::Enter}; };
+    context.hooks.name_menu = [] { return NameMenuAnswer{NameMenuAnswer::Kind::Key, "", key::Enter}; };
     r = prompt("{RIGHT}{NAME}", RangeStart::Free);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, Range::cell(at(1, 0)));
@@ -223,7 +223,7 @@ struct RangeInputTest : SheetFixture {
     void input(std::string_view script) {
         with_keys(script, [&] {
             try {
-                range_input(sc);
+                range_input(context);
             } catch (const Restart& e) {
                 last_error = e.error;
             }

@@ -9,7 +9,7 @@ struct PointerTest : SheetFixture {
     // Presses one key at a cell; returns the beeps it caused.
     int press(std::uint8_t k, bool pointing = false) {
         const int before = d.beeps;
-        EXPECT_TRUE(move_pointer(sc, k, pointing));
+        EXPECT_TRUE(move_pointer(context, k, pointing));
         view.redisplay();
         return d.beeps - before;
     }
@@ -33,8 +33,8 @@ TEST_F(PointerTest, ArrowsMoveOneCellAndBeepAtTheEdges) {
         EXPECT_EQ(press(c.key), c.beeps) << c.c << "," << c.r << " key " << int(c.key);
         EXPECT_EQ(pointer(), at(c.to_c, c.to_r)) << c.c << "," << c.r << " key " << int(c.key);
     }
-    EXPECT_FALSE(move_pointer(sc, 'a'));
-    EXPECT_FALSE(move_pointer(sc, key::Enter));
+    EXPECT_FALSE(move_pointer(context, 'a'));
+    EXPECT_FALSE(move_pointer(context, key::Enter));
 }
 
 TEST_F(PointerTest, EndMovementsOnAFreshSheetGoToTheEdges) {

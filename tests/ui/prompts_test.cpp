@@ -15,19 +15,19 @@ using testing::UiFixture;
 struct Prompts : UiFixture {
     void SetUp() override {
         // A stand-in for compiling and evaluating a formula at A1.
-        ia.hooks.evaluate = [](std::string_view t) -> std::optional<double> {
+        interaction.hooks.evaluate = [](std::string_view t) -> std::optional<double> {
             static const std::map<std::string, double, std::less<>> kValues = {
                 {"7", 7}, {"2*3.5", 7}, {"@SQRT(4)", 2}, {"-1.5", -1.5}};
             auto it = kValues.find(t);
             if (it == kValues.end()) return std::nullopt;
             return it->second;
         };
-        ia.hooks.format_general = [](double v) { return v == 5 ? std::string("5") : std::string("?"); };
+        interaction.hooks.format_general = [](double v) { return v == 5 ? std::string("5") : std::string("?"); };
     }
 
     std::optional<int> margin(const char* keys, int current = 4) {
         script(keys);
-        return prompt_number(ia, "Default left margin (0..240): ", current, 0, 240, "Illegal left margin");
+        return prompt_number(interaction, "Default left margin (0..240): ", current, 0, 240, "Illegal left margin");
     }
 };
 
@@ -90,16 +90,16 @@ TEST_F(Prompts, NumberAnswers) {
 
 TEST_F(Prompts, NumberWithNegativeBoundsTakesASign) {
     script("5{HOME}-~");
-    EXPECT_EQ(prompt_number(ia, "Offset: ", 0, -10, 10, "Bad offset"), -5);
+    EXPECT_EQ(prompt_number(interaction, "Offset: ", 0, -10, 10, "Bad offset"), -5);
     script("5{HOME}--~~~");
-    EXPECT_EQ(prompt_number(ia, "Offset: ", -3, -10, 10, "Bad offset"), -3);
+    EXPECT_EQ(prompt_number(interaction, "Offset: ", -3, -10, 10, "Bad offset"), -3);
 }
 
 TEST_F(Prompts, TextShowsTheCurrentTextAndReplacesItOnEnter) {
     std::string legend = "old";
     s.set_write_position(0, 1);
     script("{BS}{BS}{BS}new~");
-    EXPECT_TRUE(prompt_text(ia, "Enter legend for A-range: ", legend, 20, true));
+    EXPECT_TRUE(prompt_text(interaction, "Enter legend for A-range: ", legend, 20, true));
     EXPECT_EQ(legend, "new");
 }
 
@@ -107,7 +107,7 @@ TEST_F(Prompts, TextCancelledKeepsTheBuffer) {
     std::string legend = "old";
     s.set_write_position(0, 1);
     script("{ESC}{ESC}");
-    EXPECT_FALSE(prompt_text(ia, "Enter legend for A-range: ", legend, 20, true));
+    EXPECT_FALSE(prompt_text(interaction, "Enter legend for A-range: ", legend, 20, true));
     EXPECT_EQ(legend, "old");
 }
 
@@ -116,7 +116,7 @@ TEST_F(Prompts, TextClearsTheRestOfTheLineAndStartsEmptyWithoutShowCurrent) {
     d.put_text(1 * 80 + 50, reinterpret_cast<const std::uint8_t*>("junk"), 4, 0);
     s.set_write_position(0, 1);
     script("ab");
-    ASSERT_TRUE(waits([&] { prompt_text(ia, "Setup: ", setup, 5, false); }));
+    ASSERT_TRUE(waits([&] { prompt_text(interaction, "Setup: ", setup, 5, false); }));
     EXPECT_EQ(line(1), "Setup: ab");
     EXPECT_EQ(mode_shown(), "EDIT ");
     EXPECT_EQ(setup, "\\027");
@@ -126,7 +126,7 @@ TEST_F(Prompts, TextHoldsSizeLessOneAndMovementKeysBeep) {
     std::string setup;
     s.set_write_position(0, 1);
     script("abcdef{UP}~");
-    EXPECT_TRUE(prompt_text(ia, "Setup: ", setup, 5, false));
+    EXPECT_TRUE(prompt_text(interaction, "Setup: ", setup, 5, false));
     EXPECT_EQ(setup, "abcd");
     EXPECT_EQ(d.beeps, 3);  // e, f and UP
 }
@@ -135,14 +135,14 @@ TEST_F(Prompts, TextIntoAFixedField) {
     char field[8] = {'a', 'b', 'c', '\0', 'g', 'a', 'r', 'b'};
     s.set_write_position(0, 1);
     script("{BS}xyzw1234~");
-    EXPECT_TRUE(prompt_text(ia, "Title: ", std::span<char>(field), true));
+    EXPECT_TRUE(prompt_text(interaction, "Title: ", std::span<char>(field), true));
     EXPECT_EQ(std::string(field), "abxyzw1");
     EXPECT_EQ(field[7], '\0');
 
     char unterminated[4] = {'q', 'q', 'q', 'q'};
     s.set_write_position(0, 1);
     script("~");
-    EXPECT_TRUE(prompt_text(ia, "Title: ", std::span<char>(unterminated), true));
+    EXPECT_TRUE(prompt_text(interaction, "Title: ", std::span<char>(unterminated), true));
     EXPECT_EQ(std::string(unterminated, 3), "qqq");
     EXPECT_EQ(unterminated[3], '\0');
 }
@@ -174,7 +174,7 @@ TEST_F(Prompts, ValueAnswers) {
         double n = 5;
         bool r = false;
         script(c.keys);
-        ASSERT_FALSE(waits([&] { r = prompt_value(ia, "Step: ", n, 20, 1, c.show_current, true); }));
+        ASSERT_FALSE(waits([&] { r = prompt_value(interaction, "Step: ", n, 20, 1, c.show_current, true); }));
         EXPECT_EQ(r, c.accepted);
         EXPECT_EQ(n, c.number);
         EXPECT_EQ(d.beeps, c.beeps);
@@ -183,7 +183,7 @@ TEST_F(Prompts, ValueAnswers) {
 
 TEST_F(Prompts, ValueShowsTheNumberInGeneralAtItsPosition) {
     double n = 5;
-    ASSERT_TRUE(waits([&] { prompt_value(ia, "Step: ", n, 20, 1, true, true); }));
+    ASSERT_TRUE(waits([&] { prompt_value(interaction, "Step: ", n, 20, 1, true, true); }));
     EXPECT_EQ(line(1), std::string(20, ' ') + "Step: 5");
     EXPECT_EQ(d.cursor_col, 26);
     EXPECT_EQ(mode_shown(), "EDIT ");
@@ -191,19 +191,19 @@ TEST_F(Prompts, ValueShowsTheNumberInGeneralAtItsPosition) {
 
 TEST_F(Prompts, ValueThatDoesNotCompileWarnsAndAsksAgain) {
     double n = 5;
-    errors.set_help_context = [&](int c) { ia.help_context = c; };
-    ia.help_context = 108;
+    errors.set_help_context = [&](int c) { interaction.help_context = c; };
+    interaction.help_context = 108;
     script("abc~");
-    ASSERT_TRUE(waits([&] { prompt_value(ia, "Stop: ", n, 0, 1, false, true); }));
+    ASSERT_TRUE(waits([&] { prompt_value(interaction, "Stop: ", n, 0, 1, false, true); }));
     EXPECT_EQ(line(24), "Illegal number input");
     EXPECT_EQ(mode_shown(), "ERROR");
 
     kb.keys.clear();
-    ia.help_context = 108;
+    interaction.help_context = 108;
     script("abc~~7~");
-    EXPECT_TRUE(prompt_value(ia, "Stop: ", n, 0, 1, false, true));
+    EXPECT_TRUE(prompt_value(interaction, "Stop: ", n, 0, 1, false, true));
     EXPECT_EQ(n, 7);
-    EXPECT_EQ(ia.help_context, 108);
+    EXPECT_EQ(interaction.help_context, 108);
     EXPECT_EQ(line(24), "");
 }
 
@@ -211,7 +211,7 @@ TEST_F(Prompts, ValueThatDoesNotCompileAbandonsWithoutTheWarnFlag) {
     double n = 5;
     script("abc~");
     try {
-        prompt_value(ia, "Enter Lower Limit: ", n, 0, 1, false, false);
+        prompt_value(interaction, "Enter Lower Limit: ", n, 0, 1, false, false);
         FAIL() << "expected error 24";
     } catch (const Restart& r) {
         EXPECT_EQ(r.error, static_cast<int>(Error::IllegalNumberInput));
@@ -220,17 +220,17 @@ TEST_F(Prompts, ValueThatDoesNotCompileAbandonsWithoutTheWarnFlag) {
 }
 
 TEST_F(Prompts, ValueWithoutAnEvaluatorIsIllegalInput) {
-    ia.hooks.evaluate = nullptr;
+    interaction.hooks.evaluate = nullptr;
     double n = 1;
     script("7~");
-    EXPECT_THROW(prompt_value(ia, "Start: ", n, 0, 1, false, false), Restart);
+    EXPECT_THROW(prompt_value(interaction, "Start: ", n, 0, 1, false, false), Restart);
 }
 
 TEST_F(Prompts, ValueAnswerHoldsAtMost79Characters) {
     double n = 5;
     std::string keys(80, '1');
     script(keys + "{ESC}{ESC}");
-    EXPECT_FALSE(prompt_value(ia, "Start: ", n, 0, 1, false, true));
+    EXPECT_FALSE(prompt_value(interaction, "Start: ", n, 0, 1, false, true));
     EXPECT_EQ(d.beeps, 1);
 }
 
@@ -241,7 +241,7 @@ TEST_F(Prompts, PendingCtrlBreakCancelsAValuePromptAtOnce) {
     ASSERT_TRUE(keys.break_pending());
     script("7~");
     double n = 5;
-    EXPECT_FALSE(prompt_value(ia, "Start: ", n, 0, 1, false, true));
+    EXPECT_FALSE(prompt_value(interaction, "Start: ", n, 0, 1, false, true));
     EXPECT_EQ(kb.keys.size(), 2u);
 }
 

@@ -150,11 +150,11 @@ TEST_F(ReadyEntryTest, ManualRecalculationEvaluatesANewFormulaAtOnce) {
 
 TEST_F(ReadyEntryTest, ReadyKeysRunTheirCommands) {
     int menus = 0, graphs = 0;
-    sc.hooks.main_menu = [&] {
+    context.hooks.main_menu = [&] {
         ++menus;
-        EXPECT_EQ(ia.help_context, kHelpMainMenu);
+        EXPECT_EQ(interaction.help_context, kHelpMainMenu);
     };
-    sc.hooks.graph_view = [&] { ++graphs; };
+    context.hooks.graph_view = [&] { ++graphs; };
     run("/{GRAPH}");
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(graphs, 1);
@@ -184,7 +184,7 @@ TEST_F(ReadyEntryTest, EditKeyOnABlankCellBringsNothingAndEntersNothing) {
     cells.store_integer(at(1, 1), 7);
     set_pointer(1, 0);
     EntryResult r;
-    with_keys("{EDIT}~", [&] { r = ready_entry(sc, true); });
+    with_keys("{EDIT}~", [&] { r = ready_entry(context, true); });
     EXPECT_TRUE(r.nothing_entered);
     EXPECT_EQ(r.last_key, key::Enter);
     EXPECT_EQ(cells.lookup(at(1, 0)).kind(), CellKind::Blank);
@@ -195,12 +195,12 @@ TEST_F(ReadyEntryTest, EditKeyOnABlankCellBringsNothingAndEntersNothing) {
 
 TEST_F(ReadyEntryTest, EscOnAnEmptyLineCancels) {
     EntryResult r;
-    with_keys("{ESC}", [&] { r = ready_entry(sc, true); });
+    with_keys("{ESC}", [&] { r = ready_entry(context, true); });
     EXPECT_TRUE(r.cancelled);
-    with_keys("ab{ESC}{ESC}", [&] { r = ready_entry(sc, true); });
+    with_keys("ab{ESC}{ESC}", [&] { r = ready_entry(context, true); });
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(cells.lookup(at(0, 0)).kind(), CellKind::Blank);
-    with_keys("~", [&] { r = ready_entry(sc, true); });
+    with_keys("~", [&] { r = ready_entry(context, true); });
     EXPECT_FALSE(r.cancelled);
     EXPECT_TRUE(r.nothing_entered);
     EXPECT_EQ(r.last_key, key::Enter);

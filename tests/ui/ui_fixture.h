@@ -11,7 +11,7 @@
 #include "ui/error_report.h"
 #include "screen/screen_writer.h"
 #include "support/fake_devices.h"
-#include "ui/commands.h"
+#include "ui/interaction.h"
 #include "ui/keys.h"
 
 namespace zel::testing {
@@ -35,7 +35,7 @@ struct UiFixture : ::testing::Test {
     ScreenWriter s{d};
     Keys keys{kb, s};
     ErrorReport errors{s, keys};
-    Interaction ia{s, keys, errors};
+    Interaction interaction{s, keys, errors};
 
     // Queues the keys of a script.
     void script(std::string_view text) {

@@ -1,19 +1,12 @@
-#include "ui/commands.h"
+#include "ui/command_registry.h"
 
 #include "base/restart.h"
+#include "ui/interaction.h"
 #include "ui/menu.h"
 
 namespace zel {
 
 namespace {
-
-constexpr const char* kCommandNames[] = {
-    "None",
-#define ZEL_COMMAND_NAME(name) #name,
-    ZEL_COMMAND_LIST(ZEL_COMMAND_NAME)
-#undef ZEL_COMMAND_NAME
-};
-static_assert(std::size(kCommandNames) == kCommandCount);
 
 std::size_t index_of(CommandId id) { return static_cast<std::size_t>(id); }
 
@@ -38,24 +31,19 @@ constexpr CommandId kOpenCommands[] = {CommandId::Print, CommandId::DataQuery};
 
 }  // namespace
 
-const char* command_name(CommandId id) {
-    const std::size_t i = index_of(id);
-    return i < kCommandCount ? kCommandNames[i] : "None";
-}
-
 CommandRegistry::CommandRegistry() {
     for (CommandId id : kRestartCommands)
         set(id, [](Interaction&) -> MenuResult { restart_ready(); });
     for (CommandId id : kLeaveCommands)
         set(id, [](Interaction&) { return MenuResult::Done; });
     for (CommandId id : kOpenCommands)
-        set(id, [](Interaction& ia, const Menu* next) { return next ? menu_run(ia, *next) : MenuResult::Stay; });
-    set(CommandId::QuitYes, [](Interaction& ia) {
-        if (!ia.hooks.quit_program) {
-            ia.screen.beep();
+        set(id, [](Interaction& interaction, const Menu* next) { return next ? menu_run(interaction, *next) : MenuResult::Stay; });
+    set(CommandId::QuitYes, [](Interaction& interaction) {
+        if (!interaction.hooks.quit_program) {
+            interaction.screen.beep();
             return MenuResult::Stay;
         }
-        ia.hooks.quit_program();
+        interaction.hooks.quit_program();
         return MenuResult::Done;
     });
 }
@@ -70,7 +58,7 @@ void CommandRegistry::set(CommandId id, std::function<MenuResult(Interaction&)> 
         clear(id);
         return;
     }
-    set(id, CommandHandler([h = std::move(handler)](Interaction& ia, const Menu*) { return h(ia); }));
+    set(id, CommandHandler([h = std::move(handler)](Interaction& interaction, const Menu*) { return h(interaction); }));
 }
 
 void CommandRegistry::clear(CommandId id) {
@@ -83,12 +71,12 @@ bool CommandRegistry::has(CommandId id) const {
     return i < kCommandCount && static_cast<bool>(handlers_[i]);
 }
 
-MenuResult CommandRegistry::run(CommandId id, Interaction& ia, const Menu* follow_up) const {
+MenuResult CommandRegistry::run(CommandId id, Interaction& interaction, const Menu* follow_up) const {
     if (!has(id)) {
-        ia.screen.beep();
+        interaction.screen.beep();
         return MenuResult::Stay;
     }
-    return handlers_[index_of(id)](ia, follow_up);
+    return handlers_[index_of(id)](interaction, follow_up);
 }
 
 }  // namespace zel

@@ -1,35 +1,13 @@
 #pragma once
-// The command ids of the menu tree, the registry that binds them to their
-// handlers, and the Interaction bundle every menu, prompt and command gets.
-//
-// There is one command id per leaf item of the menu tree (the menu words
-// joined: WorksheetGlobalFormatFixed is /Worksheet Global Format Fixed), and
-// one for each item that runs a command before showing its next menu
-// (Print, PrintFile, FileEraseWorksheet, GraphOptionsDataLabelsA, DataQuery,
-// WorksheetGlobalDefaultPrinterInterface2).
-// The subsystems that own the commands register their handlers; a command
-// that nobody registered beeps when it is chosen and changes nothing.
-#include <array>
+// The command ids of the menu tree. There is one per leaf item of the tree
+// (the menu words joined: WorksheetGlobalFormatFixed is /Worksheet Global
+// Format Fixed), and one for each item that runs a command before showing
+// its next menu (Print, PrintFile, FileEraseWorksheet,
+// GraphOptionsDataLabelsA, DataQuery, WorksheetGlobalDefaultPrinterInterface2).
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "ui/error_report.h"
-#include "screen/screen_writer.h"
-#include "ui/keys.h"
-#include "ui/line_edit.h"
 
 namespace zel {
-
-struct Menu;
-struct Interaction;
-
-// What a menu item's handler returns: done closes every menu and goes back
-// to READY; stay shows the calling menu again with the same item highlighted.
-enum class MenuResult : std::uint8_t { Done, Stay };
 
 #define ZEL_COMMAND_LIST(X) \
     X(Copy) \
@@ -165,57 +143,5 @@ inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(CommandId:
 // "WorksheetGlobalFormatFixed" for CommandId::WorksheetGlobalFormatFixed;
 // "None" for None and for anything outside the list.
 const char* command_name(CommandId id);
-
-// A command handler. `follow_up` is the menu the tree shows after this
-// command (the /Print menu after PrintFile, the alignment menu after
-// GraphOptionsDataLabelsA, ...), or nullptr; the handler runs it with
-// menu_run when its own prompts are answered, and returns what fits.
-using CommandHandler = std::function<MenuResult(Interaction& ia, const Menu* follow_up)>;
-
-class CommandRegistry {
-public:
-    // Binds the built-in commands: the No items of the confirmation menus
-    // (restart to READY), /Quit Yes (the quit_program hook), the Quit items
-    // that only leave their menu (done), and Print and DataQuery, which open
-    // their next menu.
-    CommandRegistry();
-
-    void set(CommandId id, CommandHandler handler);
-    void set(CommandId id, std::function<MenuResult(Interaction&)> handler);
-    void clear(CommandId id);
-    bool has(CommandId id) const;
-
-    // Runs the command; one that is not registered beeps and returns Stay.
-    MenuResult run(CommandId id, Interaction& ia, const Menu* follow_up) const;
-
-private:
-    std::array<CommandHandler, kCommandCount> handlers_{};
-};
-
-// Hooks into subsystems the menus and prompts need but do not own.
-struct InteractionHooks {
-    std::function<void()> quit_program;                 // /Quit Yes; does not return
-    std::function<bool()> macro_running;                // a keyboard macro is running
-    std::function<MenuResult()> macro_x_command;        // X typed in a menu while a macro runs
-    // prompt_value: compile the answer as a formula with A1 as the formula
-    // cell and evaluate it; nullopt when it does not compile.
-    std::function<std::optional<double>(std::string_view text)> evaluate;
-    std::function<std::string(double)> format_general;  // a number in General format
-};
-
-// Everything menus, prompts and commands work with, in one reference.
-struct Interaction {
-    Interaction(ScreenWriter& s, Keys& k, ErrorReport& e) : screen(s), keys(k), errors(e) {}
-    Interaction(const Interaction&) = delete;
-    Interaction& operator=(const Interaction&) = delete;
-
-    ScreenWriter& screen;
-    Keys& keys;
-    ErrorReport& errors;
-    int help_context = 0;      // the help screen the HELP key shows now
-    LineEditHooks edit_hooks;
-    InteractionHooks hooks;
-    CommandRegistry commands;
-};
 
 }  // namespace zel
