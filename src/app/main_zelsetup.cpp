@@ -1,5 +1,5 @@
 // zelsetup: writes the driver files (and with --config the configuration
-// file) into the current directory.
+// file) into the current directory; --help prints what each option does.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     if (!plan.error.empty()) {
         std::fprintf(stderr, "zelsetup: %s\n%s", plan.error.c_str(), zel::kSetupUsage);
         return 2;
+    }
+    if (plan.help) {
+        std::fputs(zel::kSetupHelp, stdout);
+        return 0;
     }
     for (const zel::SetupFile& f : plan.files) {
         std::string tmp = "." + f.name + ".tmp";

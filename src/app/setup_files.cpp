@@ -10,7 +10,27 @@ namespace zel {
 const char* const kSetupUsage =
     "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
     "                [--keyboard terminal|script:FILE] [--printer file:PATH|pipe:COMMAND]\n"
-    "                [--graphics NAME[:ARG]] [--config]\n";
+    "                [--graphics NAME[:ARG]] [--config]\n"
+    "       zelsetup --help\n";
+
+const char* const kSetupHelp =
+    "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
+    "                [--keyboard terminal|script:FILE] [--printer file:PATH|pipe:COMMAND]\n"
+    "                [--graphics NAME[:ARG]] [--config]\n"
+    "Writes the driver files TD.DRV, KB.DRV, PR.DRV (and GD.DRV) into the current\n"
+    "directory, where zel reads them at start-up.\n"
+    "  --display terminal      the terminal, at its own size (the default)\n"
+    "  --display dump:FILE     screen snapshots written to FILE (80x25 unless --size)\n"
+    "  --display dump+attr:FILE  the same with a line of attribute digits per screen line\n"
+    "  --size WxH              the display's size, 40x10 to 512x512\n"
+    "  --keyboard terminal     the terminal's keys (the default)\n"
+    "  --keyboard script:FILE  keys typed from FILE; the run ends when it is used up\n"
+    "  --printer file:PATH     printed output appended to PATH (default ZELPRINT.PRN)\n"
+    "  --printer pipe:COMMAND  each print job sent to COMMAND's standard input\n"
+    "  --graphics NAME[:ARG]   GD.DRV naming a graphics driver (none by default)\n"
+    "  --config                also ZEL.CNF with the built-in default settings\n"
+    "  --help                  this text\n"
+    "A relative FILE or PATH is taken from the directory zel is started in.\n";
 
 namespace {
 
@@ -61,7 +81,11 @@ SetupPlan plan_setup(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--config") {
+        if (a == "--help") {
+            if (args.size() != 1) return fail("--help takes no other options");
+            plan.help = true;
+            return plan;
+        } else if (a == "--config") {
             config = true;
         } else if (a == "--display") {
             if (!value(v) || (display = binding_of(v, {"dump", "dump+attr"}, "terminal")).empty())

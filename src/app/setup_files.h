@@ -15,10 +15,12 @@ struct SetupFile {
 struct SetupPlan {
     std::vector<SetupFile> files;
     std::string error;                // non-empty: a usage error, nothing to write
+    bool help = false;                // --help: print kSetupHelp, write nothing
 };
 
 SetupPlan plan_setup(const std::vector<std::string>& args);
 
-extern const char* const kSetupUsage;
+extern const char* const kSetupUsage;   // the synopsis, shown after a usage error
+extern const char* const kSetupHelp;    // the synopsis and what each option does (--help)
 
 }  // namespace zel

@@ -63,11 +63,23 @@ TEST(SetupFiles, UsageErrorsWriteNothing) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--display"}, {"--display", "dump"}, {"--display", "dump:"}, {"--display", "lcd:x"},
              {"--keyboard", "script"}, {"--printer", "terminal"}, {"--size", "30x8"}, {"--size", "80"},
-             {"--size", "80x25x"}, {"--graphics", ":x"}, {"--bogus"}}) {
+             {"--size", "80x25x"}, {"--graphics", ":x"}, {"--bogus"}, {"--config", "--help"}}) {
         SetupPlan p = plan_setup(args);
         EXPECT_FALSE(p.error.empty()) << args[0];
         EXPECT_TRUE(p.files.empty());
     }
+}
+
+TEST(SetupFiles, HelpWritesNothingAndNamesEveryOption) {
+    SetupPlan p = plan_setup({"--help"});
+    EXPECT_TRUE(p.help);
+    EXPECT_TRUE(p.error.empty());
+    EXPECT_TRUE(p.files.empty());
+    const std::string help = kSetupHelp;
+    for (const char* option : {"--display terminal", "--display dump:FILE", "--display dump+attr:FILE", "--size",
+                               "--keyboard terminal", "--keyboard script:FILE", "--printer file:PATH",
+                               "--printer pipe:COMMAND", "--graphics", "--config", "--help"})
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     const std::string expected =
         "142 143 144 145 146 147 148 149 150 151 152 128 129 130 131 132 133 136 137 141 8 9 139 134 135 13 "
         "27 162 187 138 120 386 113 ";
-    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); })) << dir.read_file("KEYS");
+    ASSERT_TRUE(wait_for([&] { return !dir.read_file("STATUS").empty(); })) << dir.read_file("KEYS");
     EXPECT_EQ(dir.read_file("KEYS"), expected);
     EXPECT_EQ(dir.read_file("STATUS"), "0\n");
     expect_terminal_restored(dir);
@@ -147,7 +147,7 @@ TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
         ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read_file("READY").empty(); }));
         ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
         t.keys("q");
-        ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); }));
+        ASSERT_TRUE(wait_for([&] { return !dir.read_file("STATUS").empty(); }));
         EXPECT_EQ(dir.read_file("STATUS"), mode == "exit" ? "0\n" : "143\n");
         expect_terminal_restored(dir);
         // The screen the shell is back on is the one from before the probe.
