@@ -44,7 +44,7 @@ struct SequenceKey {
     std::uint16_t raw;
 };
 
-const SequenceKey kSequenceKeys[] = {
+constexpr SequenceKey kSequenceKeys[] = {
     // Cursor keys, normal and application mode; Ctrl-Left / Ctrl-Right.
     {"[A", raw::Up}, {"[B", raw::Down}, {"[C", raw::Right}, {"[D", raw::Left},
     {"[H", raw::Home}, {"[F", raw::End},
