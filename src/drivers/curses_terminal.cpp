@@ -134,13 +134,14 @@ bool CursesTerminal::start() {
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    set_escdelay(100);
+    set_escdelay(kTermKeyWaitMs);
     if (has_colors() && start_color() == OK) {
         short background = COLOR_BLACK;
         if (use_default_colors() == OK) background = -1;
         colours_ = init_pair(kUnprotectedPair, COLOR_CYAN, background) == OK;
     }
     define_ctrl_arrows();
+    leave_keypad_to_keyboard();
 
     g_restore.reset_len = 0;
     append_capability("sgr0");
@@ -181,6 +182,16 @@ void CursesTerminal::define_ctrl_arrows() {
             else if (existing == 0)
                 define_key(seqs[i], a.code);
         }
+    }
+}
+
+void CursesTerminal::leave_keypad_to_keyboard() {
+    // Some descriptions name keypad keys in application mode after their
+    // place (the upper-left key for keypad 7, read as Home); the keyboard
+    // reads these sequences itself, the same under every description.
+    for (const char* final = " IMXjklmnopqrstuvwxy"; *final; ++final) {
+        const char sequence[] = {'\033', 'O', *final, '\0'};
+        if (key_defined(sequence) > 0) define_key(sequence, 0);
     }
 }
 

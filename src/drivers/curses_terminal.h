@@ -4,7 +4,9 @@
 // process (exit) and by the fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
 // SIGILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT): those restore the terminal
 // with async-signal-safe calls and are then raised again. Input is read in
-// raw mode, so Ctrl-C arrives as a character. A resize keeps the size the
+// raw mode, so Ctrl-C arrives as a character; the keypad's keys in
+// application mode arrive as their escape sequences, which the keyboard
+// reads (terminal_keyboard.h). A resize keeps the size the
 // display has; the display repaints what it showed.
 #include <string>
 
@@ -35,6 +37,7 @@ public:
 
 private:
     void define_ctrl_arrows();
+    void leave_keypad_to_keyboard();
 
     void* screen_ = nullptr;  // the curses SCREEN
     bool started_ = false;

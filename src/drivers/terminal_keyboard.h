@@ -9,27 +9,42 @@
 //   Tab 9 and Ctrl-Right 135: big right   Shift-Tab 139 and Ctrl-Left 134: big left
 //   Up 128  Down 129  Left 130  Right 131  PgUp 132  PgDn 133
 //   Home 136  End 137  Delete 141  Ctrl-C: Ctrl-Break 138
+//   the keypad's Enter, digits and operators, also in application mode
+//   (Esc O M, Esc O p .. Esc O y, ...): Enter and the characters
 //
 // Characters 32..126 are themselves; any other typed character gives
 // raw::CharBase + its code page byte, and beeps when it has none. Other
 // control characters and keys beep. The terminal cannot read the lock
 // keys: all are reported off.
+//
+// Keys the terminal description does not name arrive as escape sequences:
+// CSI (Esc [, parameter and intermediate bytes, a final byte) and SS3
+// (Esc O, perhaps parameter bytes, a final byte). The keyboard reads each sequence whole, gives the
+// key of the usual ones (kSequenceKeys in the .cpp) and drops any other
+// with a beep, so no part of it is ever typed. An Esc followed at once by a
+// letter is an Alt key; Esc O and Esc [ start a sequence only when a
+// further byte follows within the Alt wait (Esc O alone is Alt-O).
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "drivers/terminal_port.h"
 #include "screen/driver.h"
 
 namespace zel {
 
-// The raw code of one input event, with `next` giving the event after an Esc
-// if one is already there (for Alt keys); nullopt: not a key (beep).
-// `pushed_back` receives an event read but not used.
-std::optional<std::uint16_t> raw_code_for(const TerminalInput& in,
-                                          const std::function<std::optional<TerminalInput>()>& next,
-                                          std::optional<TerminalInput>& pushed_back);
+// Where the events of a key come from: the next one, waiting up to
+// timeout_ms.
+using TerminalInputSource = std::function<std::optional<TerminalInput>(int timeout_ms)>;
+
+// The raw code of the key that starts with event `in`, reading the rest of
+// an escape sequence from `next`; nullopt: no key the program knows (beep),
+// and every event of it is used up. Events read that belong to the keys
+// after it are appended to `unread`, in order.
+std::optional<std::uint16_t> raw_code_for(const TerminalInput& in, const TerminalInputSource& next,
+                                          std::vector<TerminalInput>& unread);
 
 class TerminalKeyboard final : public KeyboardDriver {
 public:

@@ -20,6 +20,10 @@ struct TerminalInput {
 inline constexpr int kTermKeyCtrlLeft = 0x7F01;
 inline constexpr int kTermKeyCtrlRight = 0x7F02;
 
+// The Alt wait: how long the terminal waits after an Esc for what may follow
+// it, and the keyboard for each further byte of an escape sequence.
+inline constexpr int kTermKeyWaitMs = 100;
+
 class TerminalPort {
 public:
     virtual ~TerminalPort() = default;

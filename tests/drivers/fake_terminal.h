@@ -1,7 +1,10 @@
 #pragma once
-// A terminal port that records what is drawn and serves queued input.
+// A terminal port that records what is drawn and serves queued input. An
+// input may come after a quiet time: a read waiting less than that gets
+// nothing, and the time it waited has passed.
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "drivers/terminal_port.h"
@@ -37,13 +40,21 @@ public:
     std::optional<TerminalInput> read(int timeout_ms) override {
         reads.push_back(timeout_ms);
         if (input.empty()) return std::nullopt;
-        TerminalInput in = input.front();
+        Pending& next = input.front();
+        if (timeout_ms >= 0 && timeout_ms < next.after_ms) {
+            next.after_ms -= timeout_ms;
+            return std::nullopt;
+        }
+        TerminalInput in = next.in;
         input.pop_front();
         return in;
     }
 
-    void type_char(int c) { input.push_back({false, c}); }
-    void type_key(int k) { input.push_back({true, k}); }
+    void type_char(int c, int after_ms = 0) { input.push_back({{false, c}, after_ms}); }
+    void type_key(int k, int after_ms = 0) { input.push_back({{true, k}, after_ms}); }
+    void type_text(std::string_view bytes) {
+        for (unsigned char c : bytes) type_char(c);
+    }
 
     bool refuse = false;
     bool started = false;
@@ -51,7 +62,11 @@ public:
     int cursor_row = -1, cursor_col = -1;
     bool cursor_visible = false;
     std::vector<Draw> draws;
-    std::deque<TerminalInput> input;
+    struct Pending {
+        TerminalInput in;
+        int after_ms = 0;
+    };
+    std::deque<Pending> input;
     std::vector<int> reads;
 };
 

@@ -117,7 +117,7 @@ TEST(TerminalKeyboard, KeysGiveTheirRawCodes) {
     };
     for (const Case& c : cases) {
         auto term = std::make_shared<FakeTerminal>();
-        term->input.push_back(c.in);
+        term->input.push_back({c.in});
         TerminalKeyboard kb(term);
         EXPECT_EQ(kb.take(6), c.raw) << c.in.is_key << " " << c.in.code;
         EXPECT_EQ(term->beeps, 0);
@@ -136,14 +136,112 @@ TEST(TerminalKeyboard, EscQuicklyFollowedByALetterIsAnAltKey) {
     term->type_char(27);
     term->type_key(KEY_UP);
     term->type_char(27);
+    term->type_char('O');
+    term->type_key(KEY_DOWN);
+    term->type_char(27);
     EXPECT_EQ(kb.take(6), raw::AltA + ('x' - 'a'));
     EXPECT_EQ(kb.take(6), raw::AltA + ('q' - 'a'));
     EXPECT_EQ(kb.take(6), raw::Esc);
     EXPECT_EQ(kb.take(6), '1');
     EXPECT_EQ(kb.take(6), raw::Esc);
     EXPECT_EQ(kb.take(6), raw::Up);
+    EXPECT_EQ(kb.take(6), raw::AltA + ('o' - 'a'));
+    EXPECT_EQ(kb.take(6), raw::Down);
     EXPECT_EQ(kb.take(6), raw::Esc);  // alone: Esc once the wait is over
     EXPECT_EQ(term->reads.back(), 0);  // the follower was looked for without waiting
+}
+
+// Escape sequences the terminal description did not turn into keys: the
+// bytes typed, the keys read and the beeps. "Drop" marks a sequence read
+// whole and dropped (one beep, nothing typed).
+TEST(TerminalKeyboard, EscapeSequencesAreReadWholeAndUnknownOnesDropped) {
+    constexpr std::uint16_t Drop = 0xFFFF;
+    struct Case {
+        std::string bytes;
+        std::vector<std::uint16_t> keys;
+    };
+    const std::uint16_t AltO = raw::AltA + ('o' - 'a');
+    const Case cases[] = {
+        // The keypad in application mode.
+        {"\x1bOM", {raw::Enter}},
+        {"123\x1bOM", {'1', '2', '3', raw::Enter}},
+        {"\x1bOp\x1bOq\x1bOu\x1bOy", {'0', '1', '5', '9'}},
+        {"\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX", {'*', '+', ',', '-', '.', '/', '='}},
+        {"\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF", {raw::Up, raw::Down, raw::Right, raw::Left, raw::Home, raw::End}},
+        // Cursor and editing keys in their CSI forms.
+        {"\x1b[A\x1b[D\x1b[H\x1b[F", {raw::Up, raw::Left, raw::Home, raw::End}},
+        {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {raw::Home, raw::End, raw::Home, raw::End}},
+        {"\x1b[3~\x1b[5~\x1b[6~\x1b[Z", {raw::Del, raw::PgUp, raw::PgDn, raw::BackTab}},
+        {"\x1b[1;5C\x1b[1;5D\x1bOc\x1bO5D", {raw::BigRight, raw::BigLeft, raw::BigRight, raw::BigLeft}},
+        // Function keys.
+        {"\x1bOP\x1bOS\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~",
+         {raw::Help, raw::Abs, raw::Help, raw::Goto, raw::Window, raw::Graph, raw::Step}},
+        {"\x1b[[A\x1b[[E", {raw::Help, raw::Goto}},
+        // Sequences of keys the program has not, or does not know.
+        {"\x1b[99~z", {Drop, 'z'}},
+        {"\x1b[2~\x1b[24~\x1b[1;2A\x1b[3;5~", {Drop, Drop, Drop, Drop}},
+        {"\x1b[?1;2cz", {Drop, 'z'}},            // a parameter and final byte of any kind
+        {"\x1b[1 qz", {Drop, 'z'}},              // an intermediate byte
+        {"\x1bOzz\x1bO2Pz\x1b[[Zz", {Drop, 'z', Drop, 'z', Drop, 'z'}},
+        {"\x1b[" + std::string(40, '1') + "~z", {Drop, 'z'}},
+        {"\x1b[1;5C" + std::string(3, 'x'), {raw::BigRight, 'x', 'x', 'x'}},
+        // A sequence cut short by a byte that cannot be in one: dropped, the
+        // byte kept.
+        {"\x1b[1\rz", {Drop, raw::Enter, 'z'}},
+        {"\x1bO5\x1b[A", {Drop, raw::Up}},
+        // Esc not followed by a sequence.
+        {"\x1bx\x1bo\x1bO", {raw::AltA + ('x' - 'a'), AltO, AltO}},
+        {"\x1bO\r", {AltO, raw::Enter}},
+        {"\x1b[\r", {raw::Esc, '[', raw::Enter}},
+        {"\x1b[", {raw::Esc, '['}},
+        {"\x1b\x1b[A", {raw::Esc, raw::Up}},
+        {"\x1b" "1", {raw::Esc, '1'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        auto term = std::make_shared<FakeTerminal>();
+        term->type_text(c.bytes);
+        TerminalKeyboard kb(term);
+        int drops = 0;
+        for (std::uint16_t expected : c.keys) {
+            if (expected == Drop) {
+                ++drops;
+                continue;
+            }
+            EXPECT_EQ(kb.take(6), expected);
+            EXPECT_EQ(term->beeps, drops);
+        }
+        EXPECT_EQ(kb.peek(6), kRawNone);  // all read, nothing left over
+        EXPECT_EQ(term->beeps, drops);
+    }
+}
+
+// The bytes of one sequence may come with small gaps; one Alt wait is
+// waited for each. A longer gap ends the sequence.
+TEST(TerminalKeyboard, ASequenceMayComeWithGapsShorterThanTheAltWait) {
+    struct Case {
+        std::string before, after;  // the bytes before and after the gap
+        int gap_ms;
+        std::vector<std::uint16_t> keys;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"\x1bO", "M", kTermKeyWaitMs / 2, {raw::Enter}, 0},
+        {"\x1b[1", "~", kTermKeyWaitMs / 2, {raw::Home}, 0},
+        {"\x1bO", "M", kTermKeyWaitMs * 5, {raw::AltA + ('o' - 'a'), 'M'}, 0},
+        {"\x1b[", "A", kTermKeyWaitMs * 5, {raw::Esc, '[', 'A'}, 0},
+        {"\x1b[1", "~", kTermKeyWaitMs * 5, {'~'}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before + " " + c.after));
+        auto term = std::make_shared<FakeTerminal>();
+        term->type_text(c.before);
+        term->type_char(c.after[0], c.gap_ms);
+        TerminalKeyboard kb(term);
+        for (std::uint16_t expected : c.keys) EXPECT_EQ(kb.take(6), expected);
+        EXPECT_EQ(kb.peek(6), kRawNone);
+        EXPECT_EQ(term->beeps, c.beeps);
+    }
 }
 
 TEST(TerminalKeyboard, CharactersWithoutAKeyBeepAndAreSkipped) {

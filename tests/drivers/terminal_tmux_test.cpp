@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,12 +83,15 @@ std::string self_path() {
 using zel::testing::have_tmux;
 using zel::testing::wait_for;
 
-// Starts the probe in the pane; afterwards the pane's shell records the
-// exit status and the terminal modes.
-void start_probe(const zel::testing::TmuxPane& t, const testing::ScratchDir& dir, const std::string& mode) {
+// Starts the probe in the pane, under terminal type `term` when one is
+// given; afterwards the pane's shell records the exit status and the
+// terminal modes.
+void start_probe(const zel::testing::TmuxPane& t, const testing::ScratchDir& dir, const std::string& mode,
+                 const std::string& term = "") {
     const std::string d = "'" + dir.root() + "'";
-    dir.write_file("probe.sh", "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
-                              "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
+    dir.write_file("probe.sh", (term.empty() ? "" : "TERM=" + term + " ") + "ZEL_TERMINAL_PROBE=" + d +
+                                   " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() + "'\necho $? > " + d +
+                                   "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
     t.start(dir.root() + "/probe.sh");
 }
 
@@ -135,6 +139,67 @@ TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     EXPECT_EQ(dir.read_file("STATUS"), "0\n");
     expect_terminal_restored(dir);
 }
+
+// The keypad in application mode, Home and End in the forms terminals
+// send them, and a sequence of no known key, under terminal types that
+// name these keys differently (or not at all).
+class TerminalTypeInTmux : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TerminalTypeInTmux, KeypadKeysAndEscapeSequencesGiveTheirKeys) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    const std::string term = GetParam();
+    if (std::system(("infocmp " + term + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no terminal description " << term;
+    testing::ScratchDir dir;
+    write_driver_files(dir);
+    zel::testing::TmuxPane t(dir.root());
+    start_probe(t, dir, "", term);
+    ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read_file("READY").empty(); }));
+    ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
+
+    struct Key {
+        const char* tmux;  // send-keys arguments
+        const char* codes;
+    };
+    const Key keys[] = {
+        {"KPEnter", "13 "},
+        {"KP0 KP1 KP2 KP3 KP4 KP5 KP6 KP7 KP8 KP9", "48 49 50 51 52 53 54 55 56 57 "},
+        {"'KP*' KP+ KP- KP. KP/", "42 43 45 46 47 "},
+        {"-H 1b 4f 4d", "13 "},                // Esc O M
+        {"-H 1b 4f 75", "53 "},                // Esc O u
+        {"Home End", "136 137 "},
+        {"-H 1b 5b 31 7e", "136 "},            // Esc [ 1 ~
+        {"-H 1b 5b 34 7e", "137 "},            // Esc [ 4 ~
+        {"-H 1b 5b 48", "136 "},               // Esc [ H
+        {"-H 1b 5b 46", "137 "},               // Esc [ F
+        {"-H 1b 4f 48", "136 "},               // Esc O H
+        {"-H 1b 4f 46", "137 "},               // Esc O F
+        {"-H 1b 5b 39 39 7e", ""},             // Esc [ 99 ~: no key
+        {"x", "120 "},
+    };
+    std::string expected;
+    for (const Key& k : keys) {
+        t.keys(k.tmux);
+        expected += k.codes;
+        // One key at a time, so that no two run together into one sequence.
+        ASSERT_TRUE(wait_for([&] { return dir.read_file("KEYS") == expected; }))
+            << k.tmux << ": " << dir.read_file("KEYS");
+    }
+    t.keys("M-O");  // Esc O and nothing more: Alt-O
+    expected += "176 ";
+    ASSERT_TRUE(wait_for([&] { return dir.read_file("KEYS") == expected; })) << dir.read_file("KEYS");
+    t.keys("q");
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); })) << dir.read_file("KEYS");
+    EXPECT_EQ(dir.read_file("KEYS"), expected + "113 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalTypeInTmux,
+                         ::testing::Values("tmux-256color", "screen", "xterm-256color"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
