@@ -98,7 +98,11 @@ private:
         screen_.set_write_position(col0_, line_);
         screen_.put_text(std::string_view(text_).substr(offset_, shown));
         screen_.put_blanks(static_cast<int>(vis - shown));
-        if (mode_ != Mode::Ready) screen_.display().set_cursor(cursor_column(), line_);
+        // The empty READY line shows no cursor, as the worksheet in READY does.
+        if (mode_ != Mode::Ready)
+            screen_.display().set_cursor(cursor_column(), line_);
+        else if (ready_)
+            screen_.hide_cursor();
         screen_.set_write_position(cursor_column(), line_);
     }
 

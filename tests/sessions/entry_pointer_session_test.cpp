@@ -66,6 +66,30 @@ TEST_F(EntrySession, PointingAtACellInsideAFormula) {
     EXPECT_EQ(stored.text(4, 4, 9), "       5 ");
 }
 
+// Whatever empties the entry line, READY shows no cursor, as on a fresh screen.
+TEST_F(EntrySession, AClearedEntryLineShowsNoCursor) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"fresh READY", ""},
+        {"Esc clears a typed label", "hello{ESC}"},
+        {"Esc clears a formula after pointing", "+{RIGHT}{ESC}{ESC}"},
+        {"Ctrl-Break while typing", "hello{BREAK}"},
+        {"Ctrl-Break while pointing in a formula", "+{RIGHT}{BREAK}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = run(std::string(c.keys) + "{SNAP}");
+        ASSERT_GE(r.snaps.size(), 1u);
+        const Snapshot& ready = r.snaps[0];
+        EXPECT_EQ(ready.text(0, 75, 5), "READY") << ready.dump();
+        EXPECT_EQ(ready.line(1), "");
+        EXPECT_EQ(ready.cursor_y, 25) << ready.cursor_x << "," << ready.cursor_y;
+    }
+}
+
 TEST_F(EntrySession, EndMovementsOnAFreshSheet) {
     auto r = run("{END}{SNAP}{RIGHT}{SNAP}{END}{DOWN}{SNAP}{END}{HOME}{SNAP}{HOME}{END}{HOME}{SNAP}");
     ASSERT_GE(r.snaps.size(), 5u);
