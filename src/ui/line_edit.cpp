@@ -51,6 +51,9 @@ public:
                 pending = kNoKey;
             } else {
                 k = interaction_.keys.get_key();
+                // A Ctrl-Break comes as Esc with the mode set to EDIT: the
+                // Esc clears the line and the next one cancels it.
+                if (interaction_.keys.break_pending()) mode_ = Mode::Edit;
             }
             if (auto end = handle(k, pending)) {
                 show_mode();

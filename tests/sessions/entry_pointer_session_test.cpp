@@ -90,6 +90,21 @@ TEST_F(EntrySession, AClearedEntryLineShowsNoCursor) {
     }
 }
 
+// One Ctrl-Break leaves /Range Input, with or without a typed entry: the
+// next "/" opens the main menu instead of being typed into the input cell.
+TEST_F(EntrySession, CtrlBreakLeavesRangeInput) {
+    for (const char* typed : {"", "abc"}) {
+        SCOPED_TRACE(typed);
+        auto r = run("{RIGHT}{DOWN}/ru~/ri{LEFT}{UP}~" + std::string(typed) + "{BREAK}{SNAP}/{SNAP}");
+        ASSERT_GE(r.snaps.size(), 2u);
+        const Snapshot& after = r.snaps[0];
+        EXPECT_EQ(after.text(0, 75, 5), "READY") << after.dump();
+        EXPECT_EQ(after.text(0, 0, 4), "B2: ");  // the pointer is back where it was
+        EXPECT_EQ(after.line(1), "");
+        EXPECT_EQ(r.snaps[1].text(0, 75, 5), "MENU ") << r.snaps[1].dump();
+    }
+}
+
 TEST_F(EntrySession, EndMovementsOnAFreshSheet) {
     auto r = run("{END}{SNAP}{RIGHT}{SNAP}{END}{DOWN}{SNAP}{END}{HOME}{SNAP}{HOME}{END}{HOME}{SNAP}");
     ASSERT_GE(r.snaps.size(), 5u);
