@@ -105,6 +105,16 @@ TEST_F(EntrySession, CtrlBreakLeavesRangeInput) {
     }
 }
 
+// Only 32 to 126 are typed characters: a character outside ASCII beeps and
+// types nothing, whether the code page has a byte for it (é) or not (€).
+TEST_F(EntrySession, CharactersOutsideAsciiAreRefused) {
+    auto r = run("a\xC3\xA9\xE2\x82\xAC" "b{SNAP}~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[0].line(1), "ab") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[0].beeps, 2);
+    EXPECT_EQ(r.snaps[1].text(0, 0, 8), "A1: 'ab ") << r.snaps[1].dump();
+}
+
 TEST_F(EntrySession, EndMovementsOnAFreshSheet) {
     auto r = run("{END}{SNAP}{RIGHT}{SNAP}{END}{DOWN}{SNAP}{END}{HOME}{SNAP}{HOME}{END}{HOME}{SNAP}");
     ASSERT_GE(r.snaps.size(), 5u);
