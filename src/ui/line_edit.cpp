@@ -51,6 +51,9 @@ public:
                 pending = kNoKey;
             } else {
                 k = interaction_.keys.get_key();
+                // A Ctrl-Break comes as Esc with the mode set to EDIT: the
+                // Esc clears the line and the next one cancels it.
+                if (interaction_.keys.break_pending()) mode_ = Mode::Edit;
             }
             if (auto end = handle(k, pending)) {
                 show_mode();
@@ -98,7 +101,11 @@ private:
         screen_.set_write_position(col0_, line_);
         screen_.put_text(std::string_view(text_).substr(offset_, shown));
         screen_.put_blanks(static_cast<int>(vis - shown));
-        if (mode_ != Mode::Ready) screen_.display().set_cursor(cursor_column(), line_);
+        // The empty READY line shows no cursor, as the worksheet in READY does.
+        if (mode_ != Mode::Ready)
+            screen_.display().set_cursor(cursor_column(), line_);
+        else if (ready_)
+            screen_.hide_cursor();
         screen_.set_write_position(cursor_column(), line_);
     }
 

@@ -30,6 +30,20 @@ TEST(StartupScreen, BlockOfTenLinesAtRowEightColumn24) {
     EXPECT_EQ(d.cursor_row, 25);  // hidden
 }
 
+// Every line of the block is centred in its 32 columns (a line one short of
+// an even split has the odd blank on the right).
+TEST(StartupScreen, EveryLineIsCentredInTheBlock) {
+    auto block = startup_block();
+    for (int i = 0; i < kStartupLines; ++i) {
+        const std::string& l = block[i];
+        const std::size_t first = l.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const std::size_t text = l.find_last_not_of(' ') + 1 - first;
+        EXPECT_EQ(first, (32 - text) / 2) << i << ": '" << l << "'";
+    }
+    EXPECT_EQ(block[5], std::string(11, ' ') + "Release 1A" + std::string(11, ' '));
+}
+
 TEST(StartupScreen, OwnerLinesAreNotInTheProgramAsPlainText) {
     auto block = startup_block();
     EXPECT_EQ(block[6].size() + block[7].size(), 64u);

@@ -66,6 +66,55 @@ TEST_F(EntrySession, PointingAtACellInsideAFormula) {
     EXPECT_EQ(stored.text(4, 4, 9), "       5 ");
 }
 
+// Whatever empties the entry line, READY shows no cursor, as on a fresh screen.
+TEST_F(EntrySession, AClearedEntryLineShowsNoCursor) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"fresh READY", ""},
+        {"Esc clears a typed label", "hello{ESC}"},
+        {"Esc clears a formula after pointing", "+{RIGHT}{ESC}{ESC}"},
+        {"Ctrl-Break while typing", "hello{BREAK}"},
+        {"Ctrl-Break while pointing in a formula", "+{RIGHT}{BREAK}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = run(std::string(c.keys) + "{SNAP}");
+        ASSERT_GE(r.snaps.size(), 1u);
+        const Snapshot& ready = r.snaps[0];
+        EXPECT_EQ(ready.text(0, 75, 5), "READY") << ready.dump();
+        EXPECT_EQ(ready.line(1), "");
+        EXPECT_EQ(ready.cursor_y, 25) << ready.cursor_x << "," << ready.cursor_y;
+    }
+}
+
+// One Ctrl-Break leaves /Range Input, with or without a typed entry: the
+// next "/" opens the main menu instead of being typed into the input cell.
+TEST_F(EntrySession, CtrlBreakLeavesRangeInput) {
+    for (const char* typed : {"", "abc"}) {
+        SCOPED_TRACE(typed);
+        auto r = run("{RIGHT}{DOWN}/ru~/ri{LEFT}{UP}~" + std::string(typed) + "{BREAK}{SNAP}/{SNAP}");
+        ASSERT_GE(r.snaps.size(), 2u);
+        const Snapshot& after = r.snaps[0];
+        EXPECT_EQ(after.text(0, 75, 5), "READY") << after.dump();
+        EXPECT_EQ(after.text(0, 0, 4), "B2: ");  // the pointer is back where it was
+        EXPECT_EQ(after.line(1), "");
+        EXPECT_EQ(r.snaps[1].text(0, 75, 5), "MENU ") << r.snaps[1].dump();
+    }
+}
+
+// Only 32 to 126 are typed characters: a character outside ASCII beeps and
+// types nothing, whether the code page has a byte for it (é) or not (€).
+TEST_F(EntrySession, CharactersOutsideAsciiAreRefused) {
+    auto r = run("a\xC3\xA9\xE2\x82\xAC" "b{SNAP}~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[0].line(1), "ab") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[0].beeps, 2);
+    EXPECT_EQ(r.snaps[1].text(0, 0, 8), "A1: 'ab ") << r.snaps[1].dump();
+}
+
 TEST_F(EntrySession, EndMovementsOnAFreshSheet) {
     auto r = run("{END}{SNAP}{RIGHT}{SNAP}{END}{DOWN}{SNAP}{END}{HOME}{SNAP}{HOME}{END}{HOME}{SNAP}");
     ASSERT_GE(r.snaps.size(), 5u);

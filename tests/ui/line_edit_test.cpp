@@ -342,22 +342,23 @@ TEST_F(LineEdit, LongEntryShowsItsTailOnAnEightyColumnLine) {
     EXPECT_EQ(d.cursor_col, 79);
 }
 
-TEST_F(LineEdit, CtrlBreakClearsAnEntryThenReadsOnInReady) {
-    script("abc{BREAK}x~");
-    std::string text;
-    LineEditResult r = edit(text, 0, 241, true, true);
-    EXPECT_TRUE(r.accepted);
-    EXPECT_EQ(text, "x");
-    EXPECT_FALSE(keys.break_pending());
-}
-
-TEST_F(LineEdit, CtrlBreakCancelsAPromptAnswer) {
-    script("abc{BREAK}x~");
-    std::string text;
-    LineEditResult r = edit(text, 0, 80, false, false);
-    EXPECT_FALSE(r.accepted);
-    EXPECT_TRUE(keys.break_pending());
-    EXPECT_EQ(kb.keys.size(), 2u);  // x and Enter were never read
+// Ctrl-Break comes as Esc with the mode set to EDIT: the first Esc clears the
+// text and the second, still pending, cancels the line, READY entry or not.
+TEST_F(LineEdit, CtrlBreakCancelsTheLine) {
+    for (bool ready : {true, false}) {
+        for (const char* typed : {"abc", ""}) {
+            SCOPED_TRACE(std::string(ready ? "READY flag, " : "prompt, ") + "typed '" + typed + "'");
+            kb.keys.clear();
+            keys.clear_break_pending();
+            script(std::string(typed) + "{BREAK}x~");
+            std::string text;
+            LineEditResult r = edit(text, 0, 241, ready, ready);
+            EXPECT_FALSE(r.accepted);
+            EXPECT_EQ(text, "");
+            EXPECT_TRUE(keys.break_pending());
+            EXPECT_EQ(kb.keys.size(), 2u);  // x and Enter were never read
+        }
+    }
 }
 
 TEST(ValueStart, Characters) {
