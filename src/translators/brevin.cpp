@@ -14,9 +14,6 @@ namespace zel::translators {
 namespace {
 
 constexpr const char* kWriteError = "Error writing worksheet file";
-constexpr std::uint8_t kDefaultFormat = 0xFF;
-constexpr char kLeftPrefix = '\'';
-constexpr char kRepeatPrefix = '\\';
 
 // What a letter after "/F" sets.
 struct FormatLetter {
@@ -25,13 +22,13 @@ struct FormatLetter {
     std::uint8_t value;
 };
 constexpr FormatLetter kFormatLetters[] = {
-    {'G', false, 0xF1},   // General
-    {'I', false, 0x80},   // Fixed, 0 decimals
-    {'$', false, 0xA2},   // Currency, 2 decimals
-    {'*', false, 0xF0},   // +/- bar
-    {'E', false, 0x95},   // Scientific, 5 decimals
-    {'L', true, '\''},    // left-aligned labels
-    {'R', true, '"'},     // right-aligned labels
+    {'G', false, fmt::cell_format(fmt::Special, fmt::General)},
+    {'I', false, fmt::cell_format(fmt::Fixed, 0)},
+    {'$', false, fmt::cell_format(fmt::Currency, 2)},
+    {'*', false, fmt::cell_format(fmt::Special, fmt::PlusMinus)},
+    {'E', false, fmt::cell_format(fmt::Scientific, 5)},
+    {'L', true, kPrefixLeft},    // left-aligned labels
+    {'R', true, kPrefixRight},   // right-aligned labels
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -80,8 +77,8 @@ private:
     bool reported_ = false;
     // The cell of the line being converted, and its attributes.
     int col_ = 0, row_ = 0;
-    std::uint8_t format_ = kDefaultFormat;
-    char prefix_ = kLeftPrefix;
+    std::uint8_t format_ = fmt::kDefault;
+    char prefix_ = kPrefixLeft;
 };
 
 bool LineConverter::read_address(std::string_view line, std::size_t& pos) {
@@ -109,8 +106,8 @@ void LineConverter::convert(std::string_view line) {
         message("  " + shown(line));
         return;
     }
-    format_ = kDefaultFormat;
-    prefix_ = kLeftPrefix;
+    format_ = fmt::kDefault;
+    prefix_ = kPrefixLeft;
     contents(line.substr(pos));
 }
 
@@ -137,7 +134,7 @@ void LineConverter::contents(std::string_view text) {
             continue;
         }
         if (i + 1 < text.size() && text[i + 1] == '-') {
-            write_label_cell(out_, format_, col_, row_, kRepeatPrefix, text.substr(i + 2));
+            write_label_cell(out_, format_, col_, row_, kPrefixRepeat, text.substr(i + 2));
         }
         return;   // "/" and anything else: no cell
     }

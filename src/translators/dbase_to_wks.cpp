@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sheet/cell_types.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
 #include "translators/worksheet_cells.h"
@@ -18,16 +19,16 @@ constexpr const char* kUsageText[] = {
     "         with extension forced to \".WKS\"",
 };
 
-constexpr std::uint8_t kLabelFormat = 0xFF;
-constexpr char kLabelPrefix = '\'';
+constexpr std::uint8_t kLabelFormat = fmt::kDefault;
+constexpr char kLabelPrefix = kPrefixLeft;
 constexpr std::uint8_t kWidestColumn = 72;     // the widest column the worksheet allows
 constexpr std::uint8_t kTrueCode[] = {52, 3};  // @TRUE, end
 constexpr std::uint8_t kFalseCode[] = {51, 3}; // @FALSE, end
 
 std::uint8_t format_of(const dbase::Field& f) {
-    if (f.type != 'N') return 0xFF;                     // default format
-    if (f.decimals < 16) return static_cast<std::uint8_t>(0x80 + f.decimals);   // Fixed, d decimals
-    return 0xF1;                                        // General
+    if (f.type != 'N') return fmt::kDefault;
+    if (f.decimals < 16) return fmt::cell_format(fmt::Fixed, f.decimals);
+    return fmt::cell_format(fmt::Special, fmt::General);
 }
 
 void write_field(Output& out, const dbase::Field& f, std::uint8_t format, int col, int row,
@@ -92,7 +93,7 @@ std::optional<DbaseTable> read_dbase_header(ByteReader& in, Messages& msg) {
 int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Messages& msg) {
     const int n = t.field_count;
     write_file_begin(out);
-    write_active_range(out, 0, 0, n - 1, std::min<int>(t.head.records, kLastRow));
+    write_active_range(out, 0, 0, n - 1, std::min<int>(t.head.records, kRows - 1));
     for (int i = 0; i < n; ++i)
         write_column_width(out, i, std::min(t.fields[static_cast<std::size_t>(i)].length, kWidestColumn));
     for (int i = 0; i < n; ++i)
@@ -118,7 +119,7 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
             break;
         }
         if (record[0] != dbase::kLive) continue;
-        if (++row > kLastRow) {
+        if (++row >= kRows) {
             msg.line("too many records");
             reported = true;
             break;

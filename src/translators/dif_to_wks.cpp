@@ -6,6 +6,7 @@
 
 #include "files/byte_stream.h"
 #include "sheet/cell_types.h"
+#include "sheet/number.h"
 #include "translators/decimal_text.h"
 #include "translators/dif_format.h"
 #include "translators/file_names.h"
@@ -34,8 +35,8 @@ constexpr const char* kUsageText[] = {
     "    starting at cell D1000",
 };
 
-constexpr std::uint8_t kCellFormat = 0xFF;
-constexpr char kStringPrefix = '"';   // DIF strings become right-aligned labels
+constexpr std::uint8_t kCellFormat = fmt::kDefault;
+constexpr char kStringPrefix = kPrefixRight;   // DIF strings become right-aligned labels
 
 // Where values go: the current cell, moved by tuples and values.
 class Placement {
@@ -80,7 +81,7 @@ public:
     ByteSink& sink() { return streaming_ ? static_cast<ByteSink&>(out_) : held_; }
     // False when the cell lies beyond the worksheet (it is then counted, not written).
     bool place(long col, long row) {
-        if (col < 0 || row < 0 || col > kLastColumn || row > kLastRow) {
+        if (col < 0 || row < 0 || col >= kColumns || row >= kRows) {
             ++dropped_;
             return false;
         }
@@ -166,10 +167,10 @@ long range_end(long start, bool known, std::int64_t count, long data_max, long l
 
 void write_range(Output& out, const DorvalOptions& o, const HeaderCounts& h, const CellWriter& cells) {
     const bool by_rows = o.order == DifOrder::ByRows;
-    const long end_col = by_rows ? range_end(o.start_col, h.has_tuples, h.tuples, cells.max_col(), kLastColumn)
-                                 : range_end(o.start_col, h.has_vectors, h.vectors, cells.max_col(), kLastColumn);
-    const long end_row = by_rows ? range_end(o.start_row, h.has_vectors, h.vectors, cells.max_row(), kLastRow)
-                                 : range_end(o.start_row, h.has_tuples, h.tuples, cells.max_row(), kLastRow);
+    const long end_col = by_rows ? range_end(o.start_col, h.has_tuples, h.tuples, cells.max_col(), kColumns - 1)
+                                 : range_end(o.start_col, h.has_vectors, h.vectors, cells.max_col(), kColumns - 1);
+    const long end_row = by_rows ? range_end(o.start_row, h.has_vectors, h.vectors, cells.max_row(), kRows - 1)
+                                 : range_end(o.start_row, h.has_tuples, h.tuples, cells.max_row(), kRows - 1);
     write_active_range(out, o.start_col, o.start_row, int(end_col), int(end_row));
 }
 
@@ -203,9 +204,9 @@ DataEnd read_data(DifLineReader& lines, Placement& at, CellWriter& cells, Output
                 if (kind == DifItem::Number)
                     cells.number(at.col(), at.row(), dif_number(p.second));
                 else if (kind == DifItem::Err)
-                    cells.number(at.col(), at.row(), err_value());
+                    cells.number(at.col(), at.row(), WorkingValue::err().to_double());
                 else if (kind == DifItem::Na)
-                    cells.number(at.col(), at.row(), na_value());
+                    cells.number(at.col(), at.row(), WorkingValue::na().to_double());
                 at.advance();
                 break;
             }
@@ -236,7 +237,7 @@ std::optional<int> column_from_letters(std::string_view letters) {
         else
             return std::nullopt;
         value = value * 26 + letter;
-        if (value > kLastColumn + 1) return std::nullopt;
+        if (value > kColumns) return std::nullopt;
     }
     return value - 1;
 }
@@ -267,7 +268,7 @@ std::optional<DorvalCommand> parse_dorval_arguments(const std::vector<std::strin
                 return std::nullopt;
             }
             const auto row = leading_integer(skip_blanks(args[i + 2]));
-            if (!row || row->value < 1 || row->value > kLastRow + 1) {
+            if (!row || row->value < 1 || row->value > kRows) {
                 msg.line("invalid row");
                 return std::nullopt;
             }

@@ -8,6 +8,7 @@
 #include "files/byte_stream.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
+#include "sheet/number.h"
 #include "translators/dbase_layout.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
@@ -61,7 +62,7 @@ private:
     bool range_fixed_ = false;      // a cell has come: the range no longer changes
     bool matched_ = false;          // the range name was found
     int c1_ = 0, r1_ = 0, c2_ = 0, r2_ = 0;
-    std::array<std::uint8_t, 256> widths_{};
+    std::array<std::uint8_t, kColumns> widths_{};
 
     dbase::Fields fields_{};
     std::array<bool, dbase::kMaxFields> named_{};
@@ -125,12 +126,12 @@ Step TableWriter::cell(const WorksheetScanner& rec) {
     if (!range_fixed_) {
         range_fixed_ = true;
         // Rows past the worksheet's last row hold nothing; they give no records.
-        if (r2_ > kLastRow) r2_ = kLastRow;
+        if (r2_ >= kRows) r2_ = kRows - 1;
     }
     if (fields() > static_cast<int>(dbase::kMaxFields)) return fail("too many fields/columns");
     const CellHead head = cell_head(rec.data.data());
     const int c = head.col, r = head.row;
-    if (c > kLastColumn || r > kLastRow) return Step::GoOn;   // not a worksheet cell
+    if (c >= kColumns || r >= kRows) return Step::GoOn;   // not a worksheet cell
     const bool below = multi_row() && r > r2_;
     if (c < c1_ || c > c2_ || r < r1_ || below) return below ? Step::TableEnds : Step::GoOn;
     const int k = c - c1_;
@@ -204,7 +205,7 @@ Step TableWriter::incomplete_header() {
     while (j < fields() && named_[static_cast<std::size_t>(j)]) ++j;
     const int col = c1_ + j;
     const std::string where =
-        col >= 0 && col <= kLastColumn ? column_letters(col) : format_text("number %d", col);
+        col >= 0 && col < kColumns ? column_letters(col) : format_text("number %d", col);
     return fail(format_text("no field name in column %s of the header row", where.c_str()));
 }
 
@@ -247,7 +248,7 @@ void TableWriter::put_text(int k, const WorksheetScanner& rec) {
         case rec::NUMBER_CELL:
         case rec::FORMULA_CELL: {
             const double v = get_f64(data + 5);
-            if (special_of(v) != Special::None) break;
+            if (WorkingValue::from_double(v).special() != Special::None) break;
             std::snprintf(buf, sizeof buf, "%*.*f", int(w), d, v);
             text = buf;
             number = true;

@@ -2,6 +2,7 @@
 
 #include "files/byte_stream.h"
 #include "files/record_types.h"
+#include "sheet/cell_types.h"
 #include "translators/dif_format.h"
 #include "translators/worksheet_cells.h"
 
@@ -68,7 +69,7 @@ enum class Step { GoOn, Done, Failed };
 bool range_is_valid(const std::uint8_t* d) {
     const int c1 = get_u16(d), r1 = get_u16(d + 2), c2 = get_u16(d + 4), r2 = get_u16(d + 6);
     if (c2 == 0xFFFF || r2 == 0xFFFF) return true;
-    return c1 <= c2 && c2 <= kLastColumn && r1 <= r2 && r2 <= kLastRow;
+    return c1 <= c2 && c2 < kColumns && r1 <= r2 && r2 < kRows;
 }
 
 Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {

@@ -1,6 +1,5 @@
 #include "translators/worksheet_cells.h"
 
-#include <bit>
 #include <cstring>
 
 #include "files/record_reader.h"
@@ -20,15 +19,6 @@ void put_head(std::uint8_t* p, std::uint8_t format, int col, int row) {
 }
 
 }  // namespace
-
-double err_value() { return std::bit_cast<double>(kErrBits); }
-double na_value() { return std::bit_cast<double>(kNaBits); }
-
-Special special_of(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    if ((bits & kErrBits) != kErrBits) return Special::None;
-    return (bits >> 63) ? Special::Na : Special::Err;
-}
 
 void write_file_begin(ByteSink& out) {
     std::uint8_t v[2];

@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "files/byte_stream.h"
+#include "files/record_types.h"
 #include "translators/translator_io.h"
 
 namespace zel::translators {
 
-inline constexpr int kLastColumn = 255;   // IV
-inline constexpr int kLastRow = 2047;     // 2048
-inline constexpr std::size_t kLabelTextMax = 240;   // characters after the prefix
-
-// ERR and NA as stored doubles. Any double whose exponent bits are all ones
-// reads as one of them: ERR with sign 0, NA with sign 1.
-inline constexpr std::uint64_t kErrBits = 0x7FF0000000000000ull;
-inline constexpr std::uint64_t kNaBits = 0xFFF0000000000000ull;
-double err_value();
-double na_value();
-enum class Special { None, Err, Na };
-Special special_of(double v);
+// Characters of a label after its prefix: a label cell record holds the
+// head, the prefix, the text and a NUL.
+inline constexpr std::size_t kLabelTextMax = rec::kLabelCellMax - rec::kCellHeadSize - 2;   // 240
 
 void write_file_begin(ByteSink& out);
 void write_file_end(ByteSink& out);
