@@ -1,15 +1,63 @@
 #pragma once
-// The one record reader: a table says, for each record type it accepts, where
-// the data goes, how many bytes to keep and what to do next. Worksheet files
-// and the configuration file are both read through it.
+// The one record reader. Every record is a 16-bit type, a 16-bit length and
+// that many bytes of data. RecordReader takes the records one at a time;
+// read_records drives it from a table that says, for each record type it
+// accepts, where the data goes, how many bytes to keep and what to do next.
+// Worksheet files and the configuration file are read through the table,
+// the translators' worksheet input record by record.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "files/byte_stream.h"
 
 namespace zel {
+
+// Where the record reader takes its bytes from, front to back.
+class RecordInput {
+public:
+    virtual ~RecordInput() = default;
+    // Reads up to n bytes; fewer only when the input has ended.
+    virtual std::size_t read(std::uint8_t* buf, std::size_t n) = 0;
+    // Passes over up to n bytes; fewer only when the input has ended.
+    virtual std::size_t skip(std::size_t n) = 0;
+};
+
+// Reads records one at a time: the head, then the data. It tells where the
+// input ended when it ends inside a record; over an input that raises at
+// its end instead (the open file, a MemorySource) it never has to.
+class RecordReader {
+public:
+    explicit RecordReader(RecordInput& in) : in_(in) {}
+    enum class Status { Ok, EndInType, EndInLength, EndInData };
+
+    // Reads the type and the length of the next record.
+    Status read_head();
+    // Reads the data of the record whose head was read last: min(length,
+    // max) bytes into dest (which may be null when max is 0), passing over
+    // the rest.
+    Status read_data(std::uint8_t* dest, std::size_t max);
+    // Reads all of that record's data into data().
+    Status read_data();
+
+    std::uint16_t type() const { return type_; }
+    std::uint16_t length() const { return length_; }
+    // The bytes taken before the head of the record read last: its position
+    // in the input when the reader started at the input's start.
+    std::uint64_t record_start() const { return record_start_; }
+    // The bytes the last read_data() read.
+    std::span<const std::uint8_t> data() const { return data_; }
+
+private:
+    RecordInput& in_;
+    std::uint16_t type_ = 0;
+    std::uint16_t length_ = 0;
+    std::uint64_t taken_ = 0;
+    std::uint64_t record_start_ = 0;
+    std::vector<std::uint8_t> data_;
+};
 
 enum class RecordStep { GoOn, Stop };
 

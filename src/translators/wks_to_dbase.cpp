@@ -6,6 +6,7 @@
 #include <new>
 
 #include "files/byte_stream.h"
+#include "files/record_reader.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "sheet/number.h"
@@ -31,20 +32,20 @@ public:
         widths_.fill(kDefaultWidth);
     }
 
-    Step record(const WorksheetScanner& rec);
+    Step record(const RecordReader& rec);
     // Completes the file once the table has ended; false after a reported failure.
     bool finish();
     bool warned() const { return too_wide_ != 0; }
 
 private:
-    Step begin(const WorksheetScanner& rec);
-    Step cell(const WorksheetScanner& rec);
-    Step header_cell(int k, int col, const WorksheetScanner& rec);
+    Step begin(const RecordReader& rec);
+    Step cell(const RecordReader& rec);
+    Step header_cell(int k, int col, const RecordReader& rec);
     Step complete_header();
     Step incomplete_header();
     Step emit();
     bool ensure_header();
-    void put_text(int k, const WorksheetScanner& rec);
+    void put_text(int k, const RecordReader& rec);
     Step fail(const std::string& text) {
         msg_.line(text);
         return Step::Stop;
@@ -76,26 +77,26 @@ private:
     unsigned too_wide_ = 0;
 };
 
-Step TableWriter::record(const WorksheetScanner& rec) {
-    const std::uint8_t* d = rec.data.data();
+Step TableWriter::record(const RecordReader& rec) {
+    const std::uint8_t* d = rec.data().data();
     if (!begun_) return begin(rec);
-    switch (rec.type) {
+    switch (rec.type()) {
         case rec::FILE_BEGIN: return begin(rec);
         case rec::FILE_END: msg_.line("EOF"); return Step::TableEnds;
         case rec::ACTIVE_RANGE:
-            if (rec.length < 8) return fail(kInvalidFile);
+            if (rec.length() < 8) return fail(kInvalidFile);
             if (!matched_ && !range_fixed_) {
                 c1_ = get_i16(d), r1_ = get_i16(d + 2), c2_ = get_i16(d + 4), r2_ = get_i16(d + 6);
             }
             return Step::GoOn;
         case rec::WINDOW_ONE:
-            if (rec.length > 6) widths_.fill(d[6]);
+            if (rec.length() > 6) widths_.fill(d[6]);
             return Step::GoOn;
         case rec::COLUMN_WIDTH_ONE:
-            if (rec.length >= 3 && get_u16(d) < widths_.size()) widths_[get_u16(d)] = d[2];
+            if (rec.length() >= 3 && get_u16(d) < widths_.size()) widths_[get_u16(d)] = d[2];
             return Step::GoOn;
         case rec::RANGE_NAME:
-            if (name_ && !matched_ && !range_fixed_ && rec.length >= rec::kNameSize + 8) {
+            if (name_ && !matched_ && !range_fixed_ && rec.length() >= rec::kNameSize + 8) {
                 std::size_t n = 0;
                 while (n < rec::kNameSize && d[n] != 0) ++n;
                 if (std::string_view(reinterpret_cast<const char*>(d), n) == *name_) {
@@ -114,22 +115,22 @@ Step TableWriter::record(const WorksheetScanner& rec) {
     }
 }
 
-Step TableWriter::begin(const WorksheetScanner& rec) {
-    if (rec.type != rec::FILE_BEGIN || rec.length < 2 || get_u16(rec.data.data()) != rec::kWorksheetVersion)
+Step TableWriter::begin(const RecordReader& rec) {
+    if (rec.type() != rec::FILE_BEGIN || rec.length() < 2 || get_u16(rec.data().data()) != rec::kWorksheetVersion)
         return fail(kInvalidFile);
     begun_ = true;
     return Step::GoOn;
 }
 
-Step TableWriter::cell(const WorksheetScanner& rec) {
-    if (rec.length < cell_record_minimum(rec.type)) return fail(kInvalidFile);
+Step TableWriter::cell(const RecordReader& rec) {
+    if (rec.length() < cell_record_minimum(rec.type())) return fail(kInvalidFile);
     if (!range_fixed_) {
         range_fixed_ = true;
         // Rows past the worksheet's last row hold nothing; they give no records.
         if (r2_ >= kRows) r2_ = kRows - 1;
     }
     if (fields() > static_cast<int>(dbase::kMaxFields)) return fail("too many fields/columns");
-    const CellHead head = cell_head(rec.data.data());
+    const CellHead head = cell_head(rec.data().data());
     const int c = head.col, r = head.row;
     if (c >= kColumns || r >= kRows) return Step::GoOn;   // not a worksheet cell
     const bool below = multi_row() && r > r2_;
@@ -142,7 +143,7 @@ Step TableWriter::cell(const WorksheetScanner& rec) {
     if (r < buffer_row_) return fail("worksheet cells out of row order");
     if (r == r1_ + 1) {
         dbase::Field& f = fields_[static_cast<std::size_t>(k)];
-        if (rec.type == rec::LABEL_CELL || rec.type == rec::BLANK_CELL) {
+        if (rec.type() == rec::LABEL_CELL || rec.type() == rec::BLANK_CELL) {
             f.type = 'C';
             f.decimals = 0;
         } else {
@@ -161,11 +162,11 @@ Step TableWriter::cell(const WorksheetScanner& rec) {
     return Step::GoOn;
 }
 
-Step TableWriter::header_cell(int k, int col, const WorksheetScanner& rec) {
+Step TableWriter::header_cell(int k, int col, const RecordReader& rec) {
     if (header_complete_) return fail("worksheet cells out of row order");
-    if (rec.type != rec::LABEL_CELL) return fail("field name not label cell");
+    if (rec.type() != rec::LABEL_CELL) return fail("field name not label cell");
     dbase::Field& f = fields_[static_cast<std::size_t>(k)];
-    const std::string_view text = label_text(rec.data);
+    const std::string_view text = label_text(rec.data());
     f.name.fill('\0');
     for (std::size_t i = 0; i < text.size() && i < dbase::kNameChars; ++i) {
         const char ch = text[i];
@@ -229,16 +230,16 @@ Step TableWriter::emit() {
     return Step::GoOn;
 }
 
-void TableWriter::put_text(int k, const WorksheetScanner& rec) {
+void TableWriter::put_text(int k, const RecordReader& rec) {
     const dbase::Field& f = fields_[static_cast<std::size_t>(k)];
     const std::size_t w = f.length;
     const int d = f.decimals;
-    const std::uint8_t* data = rec.data.data();
+    const std::uint8_t* data = rec.data().data();
     std::string text;
     bool number = false;
     char buf[512];
-    switch (rec.type) {
-        case rec::LABEL_CELL: text = label_text(rec.data); break;
+    switch (rec.type()) {
+        case rec::LABEL_CELL: text = label_text(rec.data()); break;
         case rec::INTEGER_CELL:
             // At least one digit, so that a zero is not written as a blank field.
             std::snprintf(buf, sizeof buf, "%*.*d", int(w), std::max(d, 1), int(get_i16(data + 5)));
@@ -314,27 +315,27 @@ void status_line(Messages& msg, std::uint64_t pos, unsigned addr) {
 int convert(ByteReader& in, Output& out, const std::optional<std::string>& range_name, DbaseDate today,
             Messages& msg) {
     TableWriter table(out, range_name, today, msg);
-    WorksheetScanner rec(in);
+    RecordReader rec(in);
     for (;;) {
         switch (rec.read_head()) {
-            case WorksheetScanner::Status::EndInType:
+            case RecordReader::Status::EndInType:
                 msg.line("error reading record type");
-                status_line(msg, rec.record_start, 0);
+                status_line(msg, rec.record_start(), 0);
                 return kFailed;
-            case WorksheetScanner::Status::EndInLength:
+            case RecordReader::Status::EndInLength:
                 msg.line("error reading record length");
-                status_line(msg, rec.record_start, 2);
+                status_line(msg, rec.record_start(), 2);
                 return kFailed;
             default: break;
         }
         try {
-            if (rec.read_data() != WorksheetScanner::Status::Ok) {
+            if (rec.read_data() != RecordReader::Status::Ok) {
                 msg.line("error reading record data");
                 return kFailed;
             }
         } catch (const std::bad_alloc&) {
             msg.line("out of memory for worksheet record");
-            msg.line(format_text("size:%u", unsigned(rec.length)));
+            msg.line(format_text("size:%u", unsigned(rec.length())));
             return kFailed;
         }
         const Step step = table.record(rec);

@@ -1,6 +1,7 @@
 #include "translators/wks_to_dif.h"
 
 #include "files/byte_stream.h"
+#include "files/record_reader.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "translators/dif_format.h"
@@ -72,9 +73,9 @@ bool range_is_valid(const std::uint8_t* d) {
     return c1 <= c2 && c2 < kColumns && r1 <= r2 && r2 < kRows;
 }
 
-Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
-    const std::uint8_t* d = rec.data.data();
-    if (rec.length < cell_record_minimum(rec.type)) {
+Step cell_record(const RecordReader& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
+    const std::uint8_t* d = rec.data().data();
+    if (rec.length() < cell_record_minimum(rec.type())) {
         err.line(kIllegalFile);
         return Step::Failed;
     }
@@ -83,21 +84,21 @@ Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, M
         err.line(kIllegalCell);
         return Step::Failed;
     }
-    switch (rec.type) {
+    switch (rec.type()) {
         case rec::BLANK_CELL: dif.empty_cell(); break;
         case rec::INTEGER_CELL: dif.integer(get_i16(d + 5)); break;
         case rec::NUMBER_CELL:
         case rec::FORMULA_CELL: dif.number(get_f64(d + 5)); break;
-        case rec::LABEL_CELL: dif.label(label_text(rec.data)); break;
+        case rec::LABEL_CELL: dif.label(label_text(rec.data())); break;
         default: break;
     }
     return Step::GoOn;
 }
 
 int convert(ByteReader& in, Output& out, Messages& err) {
-    WorksheetScanner rec(in);
-    if (rec.read_head() != WorksheetScanner::Status::Ok || rec.type != rec::FILE_BEGIN || rec.length != 2 ||
-        rec.read_data() != WorksheetScanner::Status::Ok || get_u16(rec.data.data()) != rec::kWorksheetVersion) {
+    RecordReader rec(in);
+    if (rec.read_head() != RecordReader::Status::Ok || rec.type() != rec::FILE_BEGIN || rec.length() != 2 ||
+        rec.read_data() != RecordReader::Status::Ok || get_u16(rec.data().data()) != rec::kWorksheetVersion) {
         err.line(kIllegalFile);
         return kFailed;
     }
@@ -105,27 +106,27 @@ int convert(ByteReader& in, Output& out, Messages& err) {
     RangeWalk walk(dif);
     bool have_range = false;
     for (;;) {
-        if (rec.read_head() != WorksheetScanner::Status::Ok) {
+        if (rec.read_head() != RecordReader::Status::Ok) {
             err.line(kReadError);
             return kFailed;
         }
-        if (rec.length > kLongestRecord) {
+        if (rec.length() > kLongestRecord) {
             err.line(kIllegalFile);
             return kFailed;
         }
-        if (rec.read_data() != WorksheetScanner::Status::Ok) {
+        if (rec.read_data() != RecordReader::Status::Ok) {
             err.line(kReadError);
             return kFailed;
         }
         Step step = Step::GoOn;
-        switch (rec.type) {
+        switch (rec.type()) {
             case rec::ACTIVE_RANGE: {
                 // One range, before the cells: a second one would start a second table.
-                if (rec.length < 8 || have_range) {
+                if (rec.length() < 8 || have_range) {
                     err.line(kIllegalFile);
                     return kFailed;
                 }
-                const std::uint8_t* d = rec.data.data();
+                const std::uint8_t* d = rec.data().data();
                 const int c1 = get_i16(d), r1 = get_i16(d + 2), c2 = get_i16(d + 4), r2 = get_i16(d + 6);
                 if (!range_is_valid(d)) {
                     err.line(kIllegalFile);

@@ -106,20 +106,4 @@ std::string_view label_text(std::span<const std::uint8_t> data) {
     return std::string_view(text + 1, n - 1);   // the prefix character goes
 }
 
-WorksheetScanner::Status WorksheetScanner::read_head() {
-    record_start = in_.position();
-    std::uint8_t b[2];
-    if (in_.read(b, 2) != 2) return Status::EndInType;
-    type = get_u16(b);
-    if (in_.read(b, 2) != 2) return Status::EndInLength;
-    length = get_u16(b);
-    return Status::Ok;
-}
-
-WorksheetScanner::Status WorksheetScanner::read_data() {
-    data.resize(length);
-    if (length && in_.read(data.data(), length) != length) return Status::EndInData;
-    return Status::Ok;
-}
-
 }  // namespace zel::translators
