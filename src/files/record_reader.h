@@ -1,10 +1,12 @@
 #pragma once
 // The one record reader. Every record is a 16-bit type, a 16-bit length and
-// that many bytes of data. RecordReader takes the records one at a time;
-// read_records drives it from a table that says, for each record type it
-// accepts, where the data goes, how many bytes to keep and what to do next.
-// Worksheet files and the configuration file are read through the table,
-// the translators' worksheet input record by record.
+// that many bytes of data. Two ways to read them, on the same head:
+//   - read_records, driven by a table that says, for each record type it
+//     accepts, where the data goes, how many bytes to keep and what to do
+//     next: the spreadsheet's worksheet files and configuration file, over a
+//     source that raises when it ends;
+//   - RecordReader, one record at a time, telling where the input ended:
+//     the translators' worksheet input, which may end anywhere.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,9 +27,15 @@ public:
     virtual std::size_t skip(std::size_t n) = 0;
 };
 
-// Reads records one at a time: the head, then the data. It tells where the
-// input ended when it ends inside a record; over an input that raises at
-// its end instead (the open file, a MemorySource) it never has to.
+// The head of every record: its type and the length of the data after it.
+struct RecordHead {
+    std::uint16_t type;
+    std::uint16_t length;
+};
+inline RecordHead record_head(const std::uint8_t* p) { return {get_u16(p), get_u16(p + 2)}; }
+
+// Reads records one at a time: the head, then the data, telling where the
+// input ended when it ends inside a record.
 class RecordReader {
 public:
     explicit RecordReader(RecordInput& in) : in_(in) {}
@@ -42,8 +50,8 @@ public:
     // Reads all of that record's data into data().
     Status read_data();
 
-    std::uint16_t type() const { return type_; }
-    std::uint16_t length() const { return length_; }
+    std::uint16_t type() const { return head_.type; }
+    std::uint16_t length() const { return head_.length; }
     // The bytes taken before the head of the record read last: its position
     // in the input when the reader started at the input's start.
     std::uint64_t record_start() const { return record_start_; }
@@ -52,8 +60,7 @@ public:
 
 private:
     RecordInput& in_;
-    std::uint16_t type_ = 0;
-    std::uint16_t length_ = 0;
+    RecordHead head_{0, 0};
     std::uint64_t taken_ = 0;
     std::uint64_t record_start_ = 0;
     std::vector<std::uint8_t> data_;
@@ -70,7 +77,8 @@ struct RecordRule {
     std::function<RecordStep(std::size_t kept)> handler;
 };
 
-// Reads records until a handler answers Stop. The first record must be of
+// Reads records until a handler answers Stop: the spreadsheet's reading,
+// over a source that raises when it ends. The first record must be of
 // type 0, else error 19 "Illegal file format". Types not in the table are
 // passed over; data beyond a rule's maximum is read and dropped. A file that
 // ends inside a record fails as the source does (the open file: error 8).
