@@ -6,6 +6,7 @@
 
 #include "sheet/cell_types.h"
 #include "translators/visicalc_formula.h"
+#include "translators/translator_run.h"
 #include "translators/visicalc_lines.h"
 #include "translators/worksheet_cells.h"
 
@@ -14,6 +15,12 @@ namespace zel::translators {
 namespace {
 
 constexpr const char* kWriteError = "Error writing worksheet file";
+constexpr FileMessages kFileMessages = {
+    "Cannot find VisiCalc file: %s",
+    "VisiCalc file and worksheet file are the same file: %s",
+    "Cannot create worksheet file: %s",
+    kWriteError,
+};
 
 // What a letter after "/F" sets.
 struct FormatLetter {
@@ -191,28 +198,8 @@ int run_brevin(const std::vector<std::string>& args, Messages& report, Messages&
         err.line("brevin input output");
         return kUsage;
     }
-    FileInput input;
-    if (!input.open(args[0])) {
-        err.line(format_text("Cannot find VisiCalc file: %s", args[0].c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(args[1])) {
-        err.line(format_text("VisiCalc file and worksheet file are the same file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(args[1])) {
-        err.line(format_text("Cannot create worksheet file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = visicalc_to_worksheet(reader, output, report, err);
-    const bool written = output.ok();
-    if (!output.close() && written) {
-        err.line(kWriteError);
-        status = kFailed;
-    }
-    return status;
+    return run_translator(args[0], args[1], kFileMessages, err,
+                          [&](ByteReader& in, Output& out) { return visicalc_to_worksheet(in, out, report, err); });
 }
 
 }  // namespace zel::translators

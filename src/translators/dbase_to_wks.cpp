@@ -5,6 +5,7 @@
 #include "sheet/cell_types.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -17,6 +18,14 @@ constexpr const char* kUsageText[] = {
     "    <output> is optional output file name",
     "         if not specified, is input file name",
     "         with extension forced to \".WKS\"",
+};
+
+constexpr const char* kWriteError = "error writing output file";
+constexpr FileMessages kFileMessages = {
+    "can't open input file: \"%s\"",
+    "input and output are the same file: \"%s\"",
+    "can't open output file: \"%s\"",
+    kWriteError,
 };
 
 constexpr std::uint8_t kLabelFormat = fmt::kDefault;
@@ -131,7 +140,7 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
     }
     if (out.ok()) write_file_end(out);
     if (!out.flush()) {
-        msg.line("error writing output file");
+        msg.line(kWriteError);
         return kFailed;
     }
     return reported ? kFailed : kConverted;
@@ -151,29 +160,15 @@ std::optional<LumbraCommand> parse_lumbra_arguments(const std::vector<std::strin
 int run_lumbra(const std::vector<std::string>& args, Messages& msg) {
     const auto cmd = parse_lumbra_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input file: \"%s\"", cmd->input.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    const auto table = read_dbase_header(reader, msg);
-    if (!table) return kFailed;
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file: \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output file: \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    int status = dbase_to_worksheet(reader, *table, output, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file");
-        status = kFailed;
-    }
-    return status;
+    // The header is read, and a damaged one told, before the output is made.
+    std::optional<DbaseTable> table;
+    return run_translator(
+        cmd->input, cmd->output, kFileMessages, msg,
+        [&](ByteReader& in, Output& out) { return dbase_to_worksheet(in, *table, out, msg); },
+        [&](ByteReader& in) {
+            table = read_dbase_header(in, msg);
+            return table.has_value();
+        });
 }
 
 }  // namespace zel::translators

@@ -10,6 +10,7 @@
 #include "translators/decimal_text.h"
 #include "translators/dif_format.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -33,6 +34,14 @@ constexpr const char* kUsageText[] = {
     "",
     "    reads SAMPLE.DIF by columns, writes SAMPLE.WKS",
     "    starting at cell D1000",
+};
+
+constexpr const char* kWriteError = "error writing output file\a";
+constexpr FileMessages kFileMessages = {
+    "can't open input file = \"%s\"",
+    "input and output are the same file = \"%s\"",
+    "can't open output file = \"%s\"",
+    kWriteError,
 };
 
 constexpr std::uint8_t kCellFormat = fmt::kDefault;
@@ -339,7 +348,7 @@ int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, 
         r.reported = true;
     }
     if (!out.flush() || r.write_failed) {
-        msg.line("error writing output file\a");
+        msg.line(kWriteError);
         r.reported = true;
     }
     msg.line(format_text("%llu lines read", static_cast<unsigned long long>(lines.lines_read())));
@@ -349,27 +358,8 @@ int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, 
 int run_dorval(const std::vector<std::string>& args, Messages& msg) {
     const auto cmd = parse_dorval_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input file = \"%s\"", cmd->input.c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file = \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output file = \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = dif_to_worksheet(reader, output, cmd->options, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file\a");
-        status = kFailed;
-    }
-    return status;
+    return run_translator(cmd->input, cmd->output, kFileMessages, msg,
+                          [&](ByteReader& in, Output& out) { return dif_to_worksheet(in, out, cmd->options, msg); });
 }
 
 }  // namespace zel::translators

@@ -13,6 +13,7 @@
 #include "translators/dbase_layout.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -21,6 +22,13 @@ namespace {
 
 constexpr std::uint8_t kDefaultWidth = 9;
 constexpr const char* kInvalidFile = "invalid worksheet file";
+constexpr const char* kWriteError = "error writing output file";
+constexpr FileMessages kFileMessages = {
+    "can't open input %s",
+    "input and output are the same file %s",
+    "can't open output %s",
+    kWriteError,
+};
 
 enum class Step { GoOn, TableEnds, Stop };
 
@@ -287,7 +295,7 @@ bool TableWriter::finish() {
     if (!ensure_header()) return false;
     const std::uint8_t end = dbase::kFileEnd;
     if (!out_.put(&end, 1) || !out_.flush()) {
-        msg_.line("error writing output file");
+        msg_.line(kWriteError);
         return false;
     }
     dbase::Head head;
@@ -387,27 +395,9 @@ int worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::str
 int run_ketrin(const std::vector<std::string>& args, DbaseDate today, Messages& msg) {
     const auto cmd = parse_ketrin_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input %s", cmd->input.c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file %s", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output %s", cmd->output.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = worksheet_to_dbase(reader, output, cmd->range_name, today, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file");
-        status = kFailed;
-    }
-    return status;
+    return run_translator(cmd->input, cmd->output, kFileMessages, msg, [&](ByteReader& in, Output& out) {
+        return worksheet_to_dbase(in, out, cmd->range_name, today, msg);
+    });
 }
 
 }  // namespace zel::translators

@@ -5,6 +5,7 @@
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "translators/dif_format.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -17,6 +18,12 @@ constexpr const char* kIllegalCell = "Illegal cell coordinates";
 constexpr const char* kReadError = "Error reading worksheet file";
 constexpr const char* kWriteError = "Error writing DIF file";
 constexpr const char* kNoRange = "Worksheet file has no active range before its first cell";
+constexpr FileMessages kFileMessages = {
+    "Cannot find worksheet file: %s",
+    "Worksheet file and DIF file are the same file: %s",
+    "Cannot create DIF file: %s",
+    kWriteError,
+};
 
 // The walk over the active range, row by row, writing the DIF items of the
 // cells passed over.
@@ -178,27 +185,8 @@ int run_sapnor(const std::vector<std::string>& args, Messages& err) {
         err.line("sapnor input output");   // this program's own name
         return kUsage;
     }
-    FileInput input;
-    if (!input.open(args[0])) {
-        err.line(format_text("Cannot find worksheet file: %s", args[0].c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(args[1])) {
-        err.line(format_text("Worksheet file and DIF file are the same file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(args[1])) {
-        err.line(format_text("Cannot create DIF file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = worksheet_to_dif(reader, output, err);
-    if (!output.close() && status == kConverted) {
-        err.line(kWriteError);
-        status = kFailed;
-    }
-    return status;
+    return run_translator(args[0], args[1], kFileMessages, err,
+                          [&](ByteReader& in, Output& out) { return worksheet_to_dif(in, out, err); });
 }
 
 }  // namespace zel::translators
