@@ -5,7 +5,7 @@
 
 #include "files/record_types.h"
 #include "sheet/number.h"
-#include "translators/dif_to_wks.h"
+#include "translators/dorval.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {

@@ -7,7 +7,7 @@
 #include "files/record_types.h"
 #include "sheet/number.h"
 #include "translators/dbase_layout.h"
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 #include "translators/worksheet_cells.h"
 #include "translators/worksheet_builder.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "files/record_types.h"
-#include "translators/dbase_to_wks.h"
 #include "translators/dbase_fixture.h"
+#include "translators/lumbra.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {

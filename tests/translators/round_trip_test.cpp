@@ -8,10 +8,10 @@
 
 #include "files/record_types.h"
 #include "sheet/number.h"
-#include "translators/dbase_to_wks.h"
-#include "translators/dif_to_wks.h"
-#include "translators/wks_to_dbase.h"
-#include "translators/wks_to_dif.h"
+#include "translators/dorval.h"
+#include "translators/ketrin.h"
+#include "translators/lumbra.h"
+#include "translators/sapnor.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {

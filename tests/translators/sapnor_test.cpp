@@ -6,7 +6,7 @@
 #include "files/record_reader.h"
 #include "files/record_types.h"
 #include "sheet/number.h"
-#include "translators/wks_to_dif.h"
+#include "translators/sapnor.h"
 #include "translators/worksheet_cells.h"
 #include "translators/worksheet_builder.h"
 

@@ -1,4 +1,4 @@
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 
 #include <algorithm>
 #include <array>

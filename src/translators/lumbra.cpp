@@ -1,4 +1,4 @@
-#include "translators/dbase_to_wks.h"
+#include "translators/lumbra.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "translators/wks_to_dif.h"
+#include "translators/sapnor.h"
 
 #include "files/byte_stream.h"
 #include "files/record_reader.h"

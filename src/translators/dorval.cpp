@@ -1,4 +1,4 @@
-#include "translators/dif_to_wks.h"
+#include "translators/dorval.h"
 
 #include <algorithm>
 #include <new>
