@@ -87,11 +87,11 @@ CellHead cell_head(const std::uint8_t* data) {
 
 std::size_t cell_record_minimum(std::uint16_t type) {
     switch (type) {
-        case rec::BLANK_CELL: return 5;
-        case rec::INTEGER_CELL: return 7;
-        case rec::NUMBER_CELL: return 13;
-        case rec::LABEL_CELL: return 5;
-        case rec::FORMULA_CELL: return 13;
+        case rec::BLANK_CELL: return rec::kCellHeadSize;
+        case rec::INTEGER_CELL: return rec::kCellHeadSize + 2;
+        case rec::NUMBER_CELL: return rec::kCellHeadSize + 8;
+        case rec::LABEL_CELL: return rec::kCellHeadSize;
+        case rec::FORMULA_CELL: return rec::kCellHeadSize + 8;
         default: return 0;
     }
 }
