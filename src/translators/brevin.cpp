@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "sheet/cell_types.h"
-#include "translators/visicalc_formula.h"
 #include "translators/translator_run.h"
+#include "translators/visicalc_formula.h"
 #include "translators/visicalc_lines.h"
 #include "translators/worksheet_cells.h"
 
