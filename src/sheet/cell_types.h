@@ -45,6 +45,11 @@ inline constexpr bool is_default(std::uint8_t f) { return (f & 0x7F) == 0x7F; }
 inline constexpr bool is_protected(std::uint8_t f) { return (f & 0x80) != 0; }
 enum Group : std::uint8_t { Fixed = 0, Scientific = 1, Currency = 2, Percent = 3, Comma = 4, Special = 7 };
 enum Special : std::uint8_t { PlusMinus = 0, General = 1, D1 = 2, D2 = 3, D3 = 4, Text = 5, DefaultSub = 15 };
+// The format byte of a group and its decimals (or, in group 7, its special
+// format), protection bit set as a new cell has it.
+inline constexpr std::uint8_t cell_format(std::uint8_t group, std::uint8_t low) {
+    return static_cast<std::uint8_t>(kProtected | (group & 7) << 4 | (low & 15));
+}
 }  // namespace fmt
 
 inline constexpr char kPrefixLeft = '\'';

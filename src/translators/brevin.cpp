@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "sheet/cell_types.h"
+#include "translators/translator_run.h"
 #include "translators/visicalc_formula.h"
 #include "translators/visicalc_lines.h"
 #include "translators/worksheet_cells.h"
@@ -14,9 +15,12 @@ namespace zel::translators {
 namespace {
 
 constexpr const char* kWriteError = "Error writing worksheet file";
-constexpr std::uint8_t kDefaultFormat = 0xFF;
-constexpr char kLeftPrefix = '\'';
-constexpr char kRepeatPrefix = '\\';
+constexpr FileMessages kFileMessages = {
+    "Cannot find VisiCalc file: %s",
+    "VisiCalc file and worksheet file are the same file: %s",
+    "Cannot create worksheet file: %s",
+    kWriteError,
+};
 
 // What a letter after "/F" sets.
 struct FormatLetter {
@@ -25,13 +29,13 @@ struct FormatLetter {
     std::uint8_t value;
 };
 constexpr FormatLetter kFormatLetters[] = {
-    {'G', false, 0xF1},   // General
-    {'I', false, 0x80},   // Fixed, 0 decimals
-    {'$', false, 0xA2},   // Currency, 2 decimals
-    {'*', false, 0xF0},   // +/- bar
-    {'E', false, 0x95},   // Scientific, 5 decimals
-    {'L', true, '\''},    // left-aligned labels
-    {'R', true, '"'},     // right-aligned labels
+    {'G', false, fmt::cell_format(fmt::Special, fmt::General)},
+    {'I', false, fmt::cell_format(fmt::Fixed, 0)},
+    {'$', false, fmt::cell_format(fmt::Currency, 2)},
+    {'*', false, fmt::cell_format(fmt::Special, fmt::PlusMinus)},
+    {'E', false, fmt::cell_format(fmt::Scientific, 5)},
+    {'L', true, kPrefixLeft},    // left-aligned labels
+    {'R', true, kPrefixRight},   // right-aligned labels
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -80,8 +84,8 @@ private:
     bool reported_ = false;
     // The cell of the line being converted, and its attributes.
     int col_ = 0, row_ = 0;
-    std::uint8_t format_ = kDefaultFormat;
-    char prefix_ = kLeftPrefix;
+    std::uint8_t format_ = fmt::kDefault;
+    char prefix_ = kPrefixLeft;
 };
 
 bool LineConverter::read_address(std::string_view line, std::size_t& pos) {
@@ -109,8 +113,8 @@ void LineConverter::convert(std::string_view line) {
         message("  " + shown(line));
         return;
     }
-    format_ = kDefaultFormat;
-    prefix_ = kLeftPrefix;
+    format_ = fmt::kDefault;
+    prefix_ = kPrefixLeft;
     contents(line.substr(pos));
 }
 
@@ -137,7 +141,7 @@ void LineConverter::contents(std::string_view text) {
             continue;
         }
         if (i + 1 < text.size() && text[i + 1] == '-') {
-            write_label_cell(out_, format_, col_, row_, kRepeatPrefix, text.substr(i + 2));
+            write_label_cell(out_, format_, col_, row_, kPrefixRepeat, text.substr(i + 2));
         }
         return;   // "/" and anything else: no cell
     }
@@ -194,28 +198,8 @@ int run_brevin(const std::vector<std::string>& args, Messages& report, Messages&
         err.line("brevin input output");
         return kUsage;
     }
-    FileInput input;
-    if (!input.open(args[0])) {
-        err.line(format_text("Cannot find VisiCalc file: %s", args[0].c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(args[1])) {
-        err.line(format_text("VisiCalc file and worksheet file are the same file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(args[1])) {
-        err.line(format_text("Cannot create worksheet file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = visicalc_to_worksheet(reader, output, report, err);
-    const bool written = output.ok();
-    if (!output.close() && written) {
-        err.line(kWriteError);
-        status = kFailed;
-    }
-    return status;
+    return run_translator(args[0], args[1], kFileMessages, err,
+                          [&](ByteReader& in, Output& out) { return visicalc_to_worksheet(in, out, report, err); });
 }
 
 }  // namespace zel::translators

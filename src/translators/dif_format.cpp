@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sheet/number.h"
 #include "translators/decimal_text.h"
 #include "translators/worksheet_cells.h"
 
@@ -154,7 +155,7 @@ void DifWriter::empty_cell() { item("1,0", "\"\""); }
 void DifWriter::integer(long value) { item("0," + std::to_string(value), "V"); }
 
 void DifWriter::number(double value) {
-    switch (special_of(value)) {
+    switch (WorkingValue::from_double(value).special()) {
         case Special::Err: item("0,0", "ERROR"); return;
         case Special::Na: item("0,0", "NA"); return;
         case Special::None: break;

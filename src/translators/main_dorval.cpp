@@ -1,7 +1,7 @@
 // dorval: converts a DIF file to a worksheet file.
 #include <cstdio>
 
-#include "translators/dif_to_wks.h"
+#include "translators/dorval.h"
 
 int main(int argc, char** argv) {
     zel::translators::ConsoleMessages out(stdout);

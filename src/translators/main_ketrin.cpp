@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "platform/host_clock.h"
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 
 int main(int argc, char** argv) {
     zel::translators::ConsoleMessages out(stdout);

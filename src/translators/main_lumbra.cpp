@@ -1,7 +1,7 @@
 // lumbra: converts a dBASE II database file to a worksheet file.
 #include <cstdio>
 
-#include "translators/dbase_to_wks.h"
+#include "translators/lumbra.h"
 
 int main(int argc, char** argv) {
     zel::translators::ConsoleMessages out(stdout);

@@ -1,7 +1,7 @@
 // sapnor: converts a worksheet file to a DIF file.
 #include <cstdio>
 
-#include "translators/wks_to_dif.h"
+#include "translators/sapnor.h"
 
 int main(int argc, char** argv) {
     zel::translators::ConsoleMessages err(stderr);

@@ -75,8 +75,19 @@ std::size_t ByteReader::read(std::uint8_t* out, std::size_t n) {
         pos_ += take;
         got += take;
     }
-    consumed_ += got;
     return got;
+}
+
+std::size_t ByteReader::skip(std::size_t n) {
+    std::size_t passed = 0;
+    while (passed < n) {
+        if (pos_ == len_ && !refill()) break;
+        std::size_t take = len_ - pos_;
+        if (take > n - passed) take = n - passed;
+        pos_ += take;
+        passed += take;
+    }
+    return passed;
 }
 
 void Output::write(const std::uint8_t* buf, std::size_t n) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/byte_stream.h"
+#include "files/record_reader.h"
 
 namespace zel::translators {
 
@@ -60,14 +61,14 @@ private:
     std::uint64_t dev_ = 0, ino_ = 0;
 };
 
-// Buffered reading with one byte of look-ahead and the position reached.
-class ByteReader {
+// Buffered reading with one byte of look-ahead. The record reader reads
+// worksheet files through it.
+class ByteReader final : public RecordInput {
 public:
     explicit ByteReader(Input& in) : in_(in) {}
     // The next byte, or -1 at the end of the input.
     int get() {
         if (pos_ == len_ && !refill()) return -1;
-        ++consumed_;
         return buf_[pos_++];
     }
     int peek() {
@@ -75,16 +76,15 @@ public:
         return buf_[pos_];
     }
     // Reads up to n bytes; returns how many came.
-    std::size_t read(std::uint8_t* out, std::size_t n);
-    // Bytes taken so far.
-    std::uint64_t position() const { return consumed_; }
+    std::size_t read(std::uint8_t* out, std::size_t n) override;
+    // Passes over up to n bytes; returns how many there were.
+    std::size_t skip(std::size_t n) override;
 
 private:
     bool refill();
     Input& in_;
     std::uint8_t buf_[65536];
     std::size_t pos_ = 0, len_ = 0;
-    std::uint64_t consumed_ = 0;
     bool ended_ = false;
 };
 

@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "sheet/number_stack.h"
 
 namespace zel::translators {
 
-// The longest code a formula cell record carries whole.
-inline constexpr std::size_t kVisicalcCodeMax = 2048 - 15;
+// The longest code a formula cell record carries whole: after the cell's
+// head, its value and the code length.
+inline constexpr std::size_t kVisicalcCodeMax = rec::kFormulaCellMax - rec::kCellHeadSize - 8 - 2;
 
 // The opcode a VisiCalc function name at the start of `text` stands for
 // (letters in either case), with the length of the name up to and without

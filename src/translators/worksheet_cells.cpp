@@ -1,6 +1,5 @@
 #include "translators/worksheet_cells.h"
 
-#include <bit>
 #include <cstring>
 
 #include "files/record_reader.h"
@@ -20,15 +19,6 @@ void put_head(std::uint8_t* p, std::uint8_t format, int col, int row) {
 }
 
 }  // namespace
-
-double err_value() { return std::bit_cast<double>(kErrBits); }
-double na_value() { return std::bit_cast<double>(kNaBits); }
-
-Special special_of(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    if ((bits & kErrBits) != kErrBits) return Special::None;
-    return (bits >> 63) ? Special::Na : Special::Err;
-}
 
 void write_file_begin(ByteSink& out) {
     std::uint8_t v[2];
@@ -97,11 +87,11 @@ CellHead cell_head(const std::uint8_t* data) {
 
 std::size_t cell_record_minimum(std::uint16_t type) {
     switch (type) {
-        case rec::BLANK_CELL: return 5;
-        case rec::INTEGER_CELL: return 7;
-        case rec::NUMBER_CELL: return 13;
-        case rec::LABEL_CELL: return 5;
-        case rec::FORMULA_CELL: return 13;
+        case rec::BLANK_CELL: return rec::kCellHeadSize;
+        case rec::INTEGER_CELL: return rec::kCellHeadSize + 2;
+        case rec::NUMBER_CELL: return rec::kCellHeadSize + 8;
+        case rec::LABEL_CELL: return rec::kCellHeadSize;
+        case rec::FORMULA_CELL: return rec::kCellHeadSize + 8;
         default: return 0;
     }
 }
@@ -114,22 +104,6 @@ std::string_view label_text(std::span<const std::uint8_t> data) {
     while (n < max && text[n] != '\0') ++n;
     if (n == 0) return {};
     return std::string_view(text + 1, n - 1);   // the prefix character goes
-}
-
-WorksheetScanner::Status WorksheetScanner::read_head() {
-    record_start = in_.position();
-    std::uint8_t b[2];
-    if (in_.read(b, 2) != 2) return Status::EndInType;
-    type = get_u16(b);
-    if (in_.read(b, 2) != 2) return Status::EndInLength;
-    length = get_u16(b);
-    return Status::Ok;
-}
-
-WorksheetScanner::Status WorksheetScanner::read_data() {
-    data.resize(length);
-    if (length && in_.read(data.data(), length) != length) return Status::EndInData;
-    return Status::Ok;
 }
 
 }  // namespace zel::translators

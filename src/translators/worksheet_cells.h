@@ -1,28 +1,20 @@
 #pragma once
-// The worksheet records the translators write, and the cell records they
-// read back: built on the record framing and the type numbers of files/.
+// The worksheet records the translators write, and what they take from the
+// cell records they read (through files/record_reader): built on the record
+// framing and the type numbers of files/.
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "files/byte_stream.h"
+#include "files/record_types.h"
 #include "translators/translator_io.h"
 
 namespace zel::translators {
 
-inline constexpr int kLastColumn = 255;   // IV
-inline constexpr int kLastRow = 2047;     // 2048
-inline constexpr std::size_t kLabelTextMax = 240;   // characters after the prefix
-
-// ERR and NA as stored doubles. Any double whose exponent bits are all ones
-// reads as one of them: ERR with sign 0, NA with sign 1.
-inline constexpr std::uint64_t kErrBits = 0x7FF0000000000000ull;
-inline constexpr std::uint64_t kNaBits = 0xFFF0000000000000ull;
-double err_value();
-double na_value();
-enum class Special { None, Err, Na };
-Special special_of(double v);
+// Characters of a label after its prefix: a label cell record holds the
+// head, the prefix, the text and a NUL.
+inline constexpr std::size_t kLabelTextMax = rec::kLabelCellMax - rec::kCellHeadSize - 2;   // 240
 
 void write_file_begin(ByteSink& out);
 void write_file_end(ByteSink& out);
@@ -53,24 +45,5 @@ std::size_t cell_record_minimum(std::uint16_t type);
 // The label text of a LABEL_CELL record's data without its prefix
 // character: up to the NUL, or to the end of the data.
 std::string_view label_text(std::span<const std::uint8_t> data);
-
-// Reads a worksheet file record by record, telling where the input ended
-// when it ends inside a record.
-class WorksheetScanner {
-public:
-    explicit WorksheetScanner(ByteReader& in) : in_(in) {}
-    enum class Status { Ok, EndInType, EndInLength, EndInData };
-    // Reads the type and the length of the next record.
-    Status read_head();
-    // Reads the data of the record whose head was read last.
-    Status read_data();
-    std::uint16_t type = 0;
-    std::uint16_t length = 0;
-    std::uint64_t record_start = 0;   // byte position of the record's head
-    std::vector<std::uint8_t> data;   // `length` bytes after read_data
-
-private:
-    ByteReader& in_;
-};
 
 }  // namespace zel::translators

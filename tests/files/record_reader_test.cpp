@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/restart.h"
@@ -82,6 +83,86 @@ TEST(RecordReader, DamagedInput) {
         auto t = r.table();
         EXPECT_EQ(error_of([&] { read_records(src, t); }), c.error) << c.what;
         EXPECT_FALSE(r.ended) << c.what;
+    }
+}
+
+// An input that ends quietly, as a translator's does: reads come short.
+class SpanInput final : public RecordInput {
+public:
+    explicit SpanInput(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(std::uint8_t* buf, std::size_t n) override {
+        n = std::min(n, bytes_.size() - pos_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, buf);
+        pos_ += n;
+        return n;
+    }
+    std::size_t skip(std::size_t n) override {
+        n = std::min(n, bytes_.size() - pos_);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+TEST(RecordReader, PullsRecordsOneAtATime) {
+    SpanInput in(records({{0, 0, 4, 4}, {5, 0, 1, 2, 3, 4, 5}, {200, 1}, {1, 0}}));
+    RecordReader r(in);
+    using S = RecordReader::Status;
+
+    ASSERT_EQ(r.read_head(), S::Ok);
+    EXPECT_EQ(r.type(), 0);
+    EXPECT_EQ(r.length(), 2);
+    ASSERT_EQ(r.read_data(), S::Ok);
+    EXPECT_EQ(std::vector<std::uint8_t>(r.data().begin(), r.data().end()), (std::vector<std::uint8_t>{4, 4}));
+
+    // Part of the data kept, the rest passed over.
+    ASSERT_EQ(r.read_head(), S::Ok);
+    EXPECT_EQ(r.record_start(), 6u);
+    std::uint8_t two[2] = {};
+    ASSERT_EQ(r.read_data(two, sizeof two), S::Ok);
+    EXPECT_EQ(two[0], 1);
+    EXPECT_EQ(two[1], 2);
+
+    ASSERT_EQ(r.read_head(), S::Ok);
+    EXPECT_EQ(r.type(), 456);
+    EXPECT_EQ(r.record_start(), 15u);
+    ASSERT_EQ(r.read_data(nullptr, 0), S::Ok);   // empty data
+
+    ASSERT_EQ(r.read_head(), S::Ok);
+    EXPECT_EQ(r.type(), 1);
+    ASSERT_EQ(r.read_data(), S::Ok);
+    EXPECT_TRUE(r.data().empty());
+    EXPECT_EQ(r.read_head(), S::EndInType);
+    EXPECT_EQ(r.record_start(), 23u);
+}
+
+TEST(RecordReader, TellsWhereTheInputEnded) {
+    using S = RecordReader::Status;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        S head, data;   // what read_head and then read_data (all, or the first byte) answer
+    } cases[] = {
+        {"empty", {}, S::EndInType, S::Ok},
+        {"one byte of the type", {6}, S::EndInType, S::Ok},
+        {"the type only", {6, 0}, S::EndInLength, S::Ok},
+        {"one byte of the length", {6, 0, 8}, S::EndInLength, S::Ok},
+        {"part of the data", {6, 0, 8, 0, 1, 2}, S::Ok, S::EndInData},
+        {"whole", {6, 0, 2, 0, 1, 2}, S::Ok, S::Ok},
+    };
+    for (const Case& c : cases) {
+        for (const bool whole : {true, false}) {
+            SpanInput in(c.bytes);
+            RecordReader r(in);
+            EXPECT_EQ(r.read_head(), c.head) << c.what;
+            EXPECT_EQ(r.record_start(), 0u) << c.what;
+            if (c.head != S::Ok) continue;
+            std::uint8_t first = 0;
+            EXPECT_EQ(whole ? r.read_data() : r.read_data(&first, 1), c.data) << c.what << (whole ? "" : ", kept in part");
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "translators/dbase_to_wks.h"
+#include "translators/lumbra.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zel::translators;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "translators/dif_to_wks.h"
+#include "translators/dorval.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zel::translators;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "sheet/number.h"
 #include "translators/dif_format.h"
-#include "translators/worksheet_cells.h"
 
 namespace zel::translators {
 namespace {
@@ -76,7 +76,7 @@ TEST(DifText, NumbersAndItems) {
     EXPECT_EQ(dif_number(""), 0);
     EXPECT_EQ(dif_number("inf"), 0);
     EXPECT_EQ(dif_number("0x10"), 0);
-    EXPECT_EQ(special_of(dif_number("1e999")), Special::Err);   // too large for a double
+    EXPECT_EQ(WorkingValue::from_double(dif_number("1e999")).special(), Special::Err);   // too large for a double
 
     EXPECT_EQ(dif_item(-1, "BOT"), DifItem::BeginTuple);
     EXPECT_EQ(dif_item(-1, "EOD"), DifItem::EndOfData);
@@ -96,8 +96,8 @@ TEST(DifWriter, ItemsAsLinesWithCarriageReturns) {
     w.begin_tuple();
     w.integer(-7);
     w.number(1.5);
-    w.number(err_value());
-    w.number(na_value());
+    w.number(WorkingValue::err().to_double());
+    w.number(WorkingValue::na().to_double());
     w.label("say \"hi\"");
     w.empty_cell();
     w.end();

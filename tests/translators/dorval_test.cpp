@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "files/record_types.h"
-#include "translators/dif_to_wks.h"
-#include "translators/worksheet_cells.h"
+#include "sheet/number.h"
+#include "translators/dorval.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {
@@ -113,8 +113,8 @@ TEST(Dorval, ValuesAndWhatTheyLeave) {
     const DorvalRun r = convert(dif, {DifOrder::ByColumns, 0, 0});
     EXPECT_EQ(r.status, kConverted) << r.messages;
     expect_number(r.sheet, 0, 0, 1500);
-    EXPECT_EQ(special_of(r.sheet.at(1, 0)->value), Special::Na);
-    EXPECT_EQ(special_of(r.sheet.at(2, 0)->value), Special::Err);
+    EXPECT_EQ(WorkingValue::from_double(r.sheet.at(1, 0)->value).special(), Special::Na);
+    EXPECT_EQ(WorkingValue::from_double(r.sheet.at(2, 0)->value).special(), Special::Err);
     EXPECT_EQ(r.sheet.at(3, 0), nullptr);
     EXPECT_EQ(r.sheet.at(4, 0), nullptr);
     expect_label(r.sheet, 5, 0, "text");

@@ -5,8 +5,9 @@
 
 #include "files/record_reader.h"
 #include "files/record_types.h"
+#include "sheet/number.h"
 #include "translators/dbase_layout.h"
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 #include "translators/worksheet_cells.h"
 #include "translators/worksheet_builder.h"
 
@@ -153,12 +154,12 @@ TEST(Ketrin, FieldTextsFromCells) {
     for (int c = 0; c < 6; ++c) b.cell(label_cell(c, 0, names[c]));
     b.cell(label_cell(0, 1, "\"right aligned and long"))
         .cell(number_cell(1, 1, 98765432.1, 0x01))       // Fixed 1 in width 9
-        .cell(number_cell(2, 1, err_value(), 0x02))
+        .cell(number_cell(2, 1, WorkingValue::err().to_double(), 0x02))
         .cell(number_cell(3, 1, 1.25, 0x71))             // General: no decimals
         .cell(integer_cell(4, 1, 0))                     // zero with 0 decimals
         .cell(number_cell(5, 1, 12345, 0x00))            // too wide for 3
         .cell(number_cell(0, 2, 3.75))                   // a number in a 'C' field: 0 decimals
-        .cell(number_cell(2, 2, na_value()))
+        .cell(number_cell(2, 2, WorkingValue::na().to_double()))
         .cell(label_cell(3, 2, "'abcdefg"));
     const KetrinRun r = convert(b.bytes());
     EXPECT_EQ(r.status, kFailed);   // the number too wide is reported

@@ -5,8 +5,8 @@
 
 #include "files/record_types.h"
 #include "formula/opcode_table.h"
-#include "translators/dbase_to_wks.h"
 #include "translators/dbase_fixture.h"
+#include "translators/lumbra.h"
 #include "translators/worksheet_builder.h"
 
 namespace zel::translators {

@@ -118,6 +118,26 @@ TEST_F(Programs, KetrinExampleAndFailures) {
     EXPECT_EQ(r.out, "can't open output no/dir/x.DBF\n");
 }
 
+TEST_F(Programs, DorvalAndKetrinRefuseToWriteOverTheirInput) {
+    copy_fixture("sample.dif", "sample.WKS");
+    copy_fixture("amounts.wks", "amounts.wks");
+    const struct {
+        std::string program;
+        std::vector<std::string> args;
+        std::string input, out;
+    } cases[] = {
+        {"dorval", {"sample.WKS", "sample"}, "sample.dif", "input and output are the same file = \"sample.WKS\"\n"},
+        {"ketrin", {"amounts.wks", "./amounts.wks"}, "amounts.wks", "input and output are the same file ./amounts.wks\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.program, c.args);
+        EXPECT_EQ(r.status, 1) << c.program;
+        EXPECT_EQ(r.out, c.out) << c.program;
+        EXPECT_EQ(r.err, "") << c.program;
+        EXPECT_EQ(read_bytes(path(c.args[0])), fixture(c.input)) << c.program;
+    }
+}
+
 TEST_F(Programs, KetrinTakesTodayFromTheClock) {
     copy_fixture("amounts.wks", "amounts.WKS");
     const ProgramRun r = run("ketrin", {"amounts", "out"});  // ZEL_TODAY unset

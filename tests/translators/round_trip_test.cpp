@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "files/record_types.h"
-#include "translators/dbase_to_wks.h"
-#include "translators/dif_to_wks.h"
-#include "translators/wks_to_dbase.h"
-#include "translators/wks_to_dif.h"
+#include "sheet/number.h"
+#include "translators/dorval.h"
+#include "translators/ketrin.h"
+#include "translators/lumbra.h"
+#include "translators/sapnor.h"
 #include "translators/worksheet_builder.h"
-#include "translators/worksheet_cells.h"
 
 namespace zel::translators {
 namespace {
@@ -60,11 +60,13 @@ ParsedSheet from_dbase(const std::vector<std::uint8_t>& dbf) {
 }
 
 TEST(RoundTrip, WorksheetThroughDifKeepsValuesAndLabels) {
+    const double err = WorkingValue::err().to_double(), na = WorkingValue::na().to_double();
+    const auto special = [](double v) { return WorkingValue::from_double(v).special(); };
     const std::vector<SheetCell> cells = {
         label_cell(0, 0, "'Region"), label_cell(1, 0, "^Q1"),         label_cell(2, 0, "\"Q2"),
         label_cell(0, 1, "'North"),  integer_cell(1, 1, -32767),     number_cell(2, 1, 1234.5678),
         label_cell(0, 2, "'South"),  number_cell(1, 2, 0.1),         formula_cell(2, 2, 6.02214076e23),
-        label_cell(0, 3, "'Total"),  number_cell(1, 3, err_value()), number_cell(2, 3, na_value()),
+        label_cell(0, 3, "'Total"),  number_cell(1, 3, err),          number_cell(2, 3, na),
         integer_cell(3, 4, 0),
     };
     WorksheetBuilder b;
@@ -80,8 +82,8 @@ TEST(RoundTrip, WorksheetThroughDifKeepsValuesAndLabels) {
             EXPECT_EQ(got->label.substr(1), c.label.substr(1));   // the text; the prefix becomes "
         } else {
             EXPECT_EQ(got->type, rec::NUMBER_CELL);
-            EXPECT_EQ(special_of(got->value), special_of(c.value));
-            if (special_of(c.value) == Special::None) {
+            EXPECT_EQ(special(got->value), special(c.value));
+            if (special(c.value) == Special::None) {
                 EXPECT_EQ(got->value, c.value) << c.col << "," << c.row;
             }
         }

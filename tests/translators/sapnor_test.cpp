@@ -5,7 +5,8 @@
 
 #include "files/record_reader.h"
 #include "files/record_types.h"
-#include "translators/wks_to_dif.h"
+#include "sheet/number.h"
+#include "translators/sapnor.h"
 #include "translators/worksheet_cells.h"
 #include "translators/worksheet_builder.h"
 
@@ -66,8 +67,8 @@ TEST(Sapnor, EveryKindOfCell) {
     const auto wks = WorksheetBuilder()
                          .cell(testing::number_cell(0, 0, 1.5))
                          .cell(testing::formula_cell(1, 0, -0.25))
-                         .cell(testing::number_cell(2, 0, err_value()))
-                         .cell(testing::number_cell(3, 0, na_value()))
+                         .cell(testing::number_cell(2, 0, WorkingValue::err().to_double()))
+                         .cell(testing::number_cell(3, 0, WorkingValue::na().to_double()))
                          .cell(testing::label_cell(4, 0, "^say \"hi\""))
                          .cell(testing::blank_cell(5, 0, 0x02))
                          .cell(testing::label_cell(1, 1, "'"))

@@ -1,4 +1,4 @@
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,14 @@
 #include <new>
 
 #include "files/byte_stream.h"
+#include "files/record_reader.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
+#include "sheet/number.h"
 #include "translators/dbase_layout.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -19,6 +22,13 @@ namespace {
 
 constexpr std::uint8_t kDefaultWidth = 9;
 constexpr const char* kInvalidFile = "invalid worksheet file";
+constexpr const char* kWriteError = "error writing output file";
+constexpr FileMessages kFileMessages = {
+    "can't open input %s",
+    "input and output are the same file %s",
+    "can't open output %s",
+    kWriteError,
+};
 
 enum class Step { GoOn, TableEnds, Stop };
 
@@ -30,20 +40,20 @@ public:
         widths_.fill(kDefaultWidth);
     }
 
-    Step record(const WorksheetScanner& rec);
+    Step record(const RecordReader& rec);
     // Completes the file once the table has ended; false after a reported failure.
     bool finish();
     bool warned() const { return too_wide_ != 0; }
 
 private:
-    Step begin(const WorksheetScanner& rec);
-    Step cell(const WorksheetScanner& rec);
-    Step header_cell(int k, int col, const WorksheetScanner& rec);
+    Step begin(const RecordReader& rec);
+    Step cell(const RecordReader& rec);
+    Step header_cell(int k, int col, const RecordReader& rec);
     Step complete_header();
     Step incomplete_header();
     Step emit();
     bool ensure_header();
-    void put_text(int k, const WorksheetScanner& rec);
+    void put_text(int k, const RecordReader& rec);
     Step fail(const std::string& text) {
         msg_.line(text);
         return Step::Stop;
@@ -61,7 +71,7 @@ private:
     bool range_fixed_ = false;      // a cell has come: the range no longer changes
     bool matched_ = false;          // the range name was found
     int c1_ = 0, r1_ = 0, c2_ = 0, r2_ = 0;
-    std::array<std::uint8_t, 256> widths_{};
+    std::array<std::uint8_t, kColumns> widths_{};
 
     dbase::Fields fields_{};
     std::array<bool, dbase::kMaxFields> named_{};
@@ -75,26 +85,26 @@ private:
     unsigned too_wide_ = 0;
 };
 
-Step TableWriter::record(const WorksheetScanner& rec) {
-    const std::uint8_t* d = rec.data.data();
+Step TableWriter::record(const RecordReader& rec) {
+    const std::uint8_t* d = rec.data().data();
     if (!begun_) return begin(rec);
-    switch (rec.type) {
+    switch (rec.type()) {
         case rec::FILE_BEGIN: return begin(rec);
         case rec::FILE_END: msg_.line("EOF"); return Step::TableEnds;
         case rec::ACTIVE_RANGE:
-            if (rec.length < 8) return fail(kInvalidFile);
+            if (rec.length() < 8) return fail(kInvalidFile);
             if (!matched_ && !range_fixed_) {
                 c1_ = get_i16(d), r1_ = get_i16(d + 2), c2_ = get_i16(d + 4), r2_ = get_i16(d + 6);
             }
             return Step::GoOn;
         case rec::WINDOW_ONE:
-            if (rec.length > 6) widths_.fill(d[6]);
+            if (rec.length() > 6) widths_.fill(d[6]);
             return Step::GoOn;
         case rec::COLUMN_WIDTH_ONE:
-            if (rec.length >= 3 && get_u16(d) < widths_.size()) widths_[get_u16(d)] = d[2];
+            if (rec.length() >= 3 && get_u16(d) < widths_.size()) widths_[get_u16(d)] = d[2];
             return Step::GoOn;
         case rec::RANGE_NAME:
-            if (name_ && !matched_ && !range_fixed_ && rec.length >= rec::kNameSize + 8) {
+            if (name_ && !matched_ && !range_fixed_ && rec.length() >= rec::kNameSize + 8) {
                 std::size_t n = 0;
                 while (n < rec::kNameSize && d[n] != 0) ++n;
                 if (std::string_view(reinterpret_cast<const char*>(d), n) == *name_) {
@@ -113,24 +123,24 @@ Step TableWriter::record(const WorksheetScanner& rec) {
     }
 }
 
-Step TableWriter::begin(const WorksheetScanner& rec) {
-    if (rec.type != rec::FILE_BEGIN || rec.length < 2 || get_u16(rec.data.data()) != rec::kWorksheetVersion)
+Step TableWriter::begin(const RecordReader& rec) {
+    if (rec.type() != rec::FILE_BEGIN || rec.length() < 2 || get_u16(rec.data().data()) != rec::kWorksheetVersion)
         return fail(kInvalidFile);
     begun_ = true;
     return Step::GoOn;
 }
 
-Step TableWriter::cell(const WorksheetScanner& rec) {
-    if (rec.length < cell_record_minimum(rec.type)) return fail(kInvalidFile);
+Step TableWriter::cell(const RecordReader& rec) {
+    if (rec.length() < cell_record_minimum(rec.type())) return fail(kInvalidFile);
     if (!range_fixed_) {
         range_fixed_ = true;
         // Rows past the worksheet's last row hold nothing; they give no records.
-        if (r2_ > kLastRow) r2_ = kLastRow;
+        if (r2_ >= kRows) r2_ = kRows - 1;
     }
     if (fields() > static_cast<int>(dbase::kMaxFields)) return fail("too many fields/columns");
-    const CellHead head = cell_head(rec.data.data());
+    const CellHead head = cell_head(rec.data().data());
     const int c = head.col, r = head.row;
-    if (c > kLastColumn || r > kLastRow) return Step::GoOn;   // not a worksheet cell
+    if (c >= kColumns || r >= kRows) return Step::GoOn;   // not a worksheet cell
     const bool below = multi_row() && r > r2_;
     if (c < c1_ || c > c2_ || r < r1_ || below) return below ? Step::TableEnds : Step::GoOn;
     const int k = c - c1_;
@@ -141,7 +151,7 @@ Step TableWriter::cell(const WorksheetScanner& rec) {
     if (r < buffer_row_) return fail("worksheet cells out of row order");
     if (r == r1_ + 1) {
         dbase::Field& f = fields_[static_cast<std::size_t>(k)];
-        if (rec.type == rec::LABEL_CELL || rec.type == rec::BLANK_CELL) {
+        if (rec.type() == rec::LABEL_CELL || rec.type() == rec::BLANK_CELL) {
             f.type = 'C';
             f.decimals = 0;
         } else {
@@ -160,11 +170,11 @@ Step TableWriter::cell(const WorksheetScanner& rec) {
     return Step::GoOn;
 }
 
-Step TableWriter::header_cell(int k, int col, const WorksheetScanner& rec) {
+Step TableWriter::header_cell(int k, int col, const RecordReader& rec) {
     if (header_complete_) return fail("worksheet cells out of row order");
-    if (rec.type != rec::LABEL_CELL) return fail("field name not label cell");
+    if (rec.type() != rec::LABEL_CELL) return fail("field name not label cell");
     dbase::Field& f = fields_[static_cast<std::size_t>(k)];
-    const std::string_view text = label_text(rec.data);
+    const std::string_view text = label_text(rec.data());
     f.name.fill('\0');
     for (std::size_t i = 0; i < text.size() && i < dbase::kNameChars; ++i) {
         const char ch = text[i];
@@ -204,7 +214,7 @@ Step TableWriter::incomplete_header() {
     while (j < fields() && named_[static_cast<std::size_t>(j)]) ++j;
     const int col = c1_ + j;
     const std::string where =
-        col >= 0 && col <= kLastColumn ? column_letters(col) : format_text("number %d", col);
+        col >= 0 && col < kColumns ? column_letters(col) : format_text("number %d", col);
     return fail(format_text("no field name in column %s of the header row", where.c_str()));
 }
 
@@ -228,16 +238,16 @@ Step TableWriter::emit() {
     return Step::GoOn;
 }
 
-void TableWriter::put_text(int k, const WorksheetScanner& rec) {
+void TableWriter::put_text(int k, const RecordReader& rec) {
     const dbase::Field& f = fields_[static_cast<std::size_t>(k)];
     const std::size_t w = f.length;
     const int d = f.decimals;
-    const std::uint8_t* data = rec.data.data();
+    const std::uint8_t* data = rec.data().data();
     std::string text;
     bool number = false;
     char buf[512];
-    switch (rec.type) {
-        case rec::LABEL_CELL: text = label_text(rec.data); break;
+    switch (rec.type()) {
+        case rec::LABEL_CELL: text = label_text(rec.data()); break;
         case rec::INTEGER_CELL:
             // At least one digit, so that a zero is not written as a blank field.
             std::snprintf(buf, sizeof buf, "%*.*d", int(w), std::max(d, 1), int(get_i16(data + 5)));
@@ -247,7 +257,7 @@ void TableWriter::put_text(int k, const WorksheetScanner& rec) {
         case rec::NUMBER_CELL:
         case rec::FORMULA_CELL: {
             const double v = get_f64(data + 5);
-            if (special_of(v) != Special::None) break;
+            if (WorkingValue::from_double(v).special() != Special::None) break;
             std::snprintf(buf, sizeof buf, "%*.*f", int(w), d, v);
             text = buf;
             number = true;
@@ -285,7 +295,7 @@ bool TableWriter::finish() {
     if (!ensure_header()) return false;
     const std::uint8_t end = dbase::kFileEnd;
     if (!out_.put(&end, 1) || !out_.flush()) {
-        msg_.line("error writing output file");
+        msg_.line(kWriteError);
         return false;
     }
     dbase::Head head;
@@ -313,27 +323,27 @@ void status_line(Messages& msg, std::uint64_t pos, unsigned addr) {
 int convert(ByteReader& in, Output& out, const std::optional<std::string>& range_name, DbaseDate today,
             Messages& msg) {
     TableWriter table(out, range_name, today, msg);
-    WorksheetScanner rec(in);
+    RecordReader rec(in);
     for (;;) {
         switch (rec.read_head()) {
-            case WorksheetScanner::Status::EndInType:
+            case RecordReader::Status::EndInType:
                 msg.line("error reading record type");
-                status_line(msg, rec.record_start, 0);
+                status_line(msg, rec.record_start(), 0);
                 return kFailed;
-            case WorksheetScanner::Status::EndInLength:
+            case RecordReader::Status::EndInLength:
                 msg.line("error reading record length");
-                status_line(msg, rec.record_start, 2);
+                status_line(msg, rec.record_start(), 2);
                 return kFailed;
             default: break;
         }
         try {
-            if (rec.read_data() != WorksheetScanner::Status::Ok) {
+            if (rec.read_data() != RecordReader::Status::Ok) {
                 msg.line("error reading record data");
                 return kFailed;
             }
         } catch (const std::bad_alloc&) {
             msg.line("out of memory for worksheet record");
-            msg.line(format_text("size:%u", unsigned(rec.length)));
+            msg.line(format_text("size:%u", unsigned(rec.length())));
             return kFailed;
         }
         const Step step = table.record(rec);
@@ -385,27 +395,9 @@ int worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::str
 int run_ketrin(const std::vector<std::string>& args, DbaseDate today, Messages& msg) {
     const auto cmd = parse_ketrin_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input %s", cmd->input.c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file %s", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output %s", cmd->output.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = worksheet_to_dbase(reader, output, cmd->range_name, today, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file");
-        status = kFailed;
-    }
-    return status;
+    return run_translator(cmd->input, cmd->output, kFileMessages, msg, [&](ByteReader& in, Output& out) {
+        return worksheet_to_dbase(in, out, cmd->range_name, today, msg);
+    });
 }
 
 }  // namespace zel::translators

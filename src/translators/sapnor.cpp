@@ -1,8 +1,11 @@
-#include "translators/wks_to_dif.h"
+#include "translators/sapnor.h"
 
 #include "files/byte_stream.h"
+#include "files/record_reader.h"
 #include "files/record_types.h"
+#include "sheet/cell_types.h"
 #include "translators/dif_format.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -15,6 +18,12 @@ constexpr const char* kIllegalCell = "Illegal cell coordinates";
 constexpr const char* kReadError = "Error reading worksheet file";
 constexpr const char* kWriteError = "Error writing DIF file";
 constexpr const char* kNoRange = "Worksheet file has no active range before its first cell";
+constexpr FileMessages kFileMessages = {
+    "Cannot find worksheet file: %s",
+    "Worksheet file and DIF file are the same file: %s",
+    "Cannot create DIF file: %s",
+    kWriteError,
+};
 
 // The walk over the active range, row by row, writing the DIF items of the
 // cells passed over.
@@ -68,12 +77,12 @@ enum class Step { GoOn, Done, Failed };
 bool range_is_valid(const std::uint8_t* d) {
     const int c1 = get_u16(d), r1 = get_u16(d + 2), c2 = get_u16(d + 4), r2 = get_u16(d + 6);
     if (c2 == 0xFFFF || r2 == 0xFFFF) return true;
-    return c1 <= c2 && c2 <= kLastColumn && r1 <= r2 && r2 <= kLastRow;
+    return c1 <= c2 && c2 < kColumns && r1 <= r2 && r2 < kRows;
 }
 
-Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
-    const std::uint8_t* d = rec.data.data();
-    if (rec.length < cell_record_minimum(rec.type)) {
+Step cell_record(const RecordReader& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
+    const std::uint8_t* d = rec.data().data();
+    if (rec.length() < cell_record_minimum(rec.type())) {
         err.line(kIllegalFile);
         return Step::Failed;
     }
@@ -82,21 +91,21 @@ Step cell_record(const WorksheetScanner& rec, RangeWalk& walk, DifWriter& dif, M
         err.line(kIllegalCell);
         return Step::Failed;
     }
-    switch (rec.type) {
+    switch (rec.type()) {
         case rec::BLANK_CELL: dif.empty_cell(); break;
         case rec::INTEGER_CELL: dif.integer(get_i16(d + 5)); break;
         case rec::NUMBER_CELL:
         case rec::FORMULA_CELL: dif.number(get_f64(d + 5)); break;
-        case rec::LABEL_CELL: dif.label(label_text(rec.data)); break;
+        case rec::LABEL_CELL: dif.label(label_text(rec.data())); break;
         default: break;
     }
     return Step::GoOn;
 }
 
 int convert(ByteReader& in, Output& out, Messages& err) {
-    WorksheetScanner rec(in);
-    if (rec.read_head() != WorksheetScanner::Status::Ok || rec.type != rec::FILE_BEGIN || rec.length != 2 ||
-        rec.read_data() != WorksheetScanner::Status::Ok || get_u16(rec.data.data()) != rec::kWorksheetVersion) {
+    RecordReader rec(in);
+    if (rec.read_head() != RecordReader::Status::Ok || rec.type() != rec::FILE_BEGIN || rec.length() != 2 ||
+        rec.read_data() != RecordReader::Status::Ok || get_u16(rec.data().data()) != rec::kWorksheetVersion) {
         err.line(kIllegalFile);
         return kFailed;
     }
@@ -104,27 +113,27 @@ int convert(ByteReader& in, Output& out, Messages& err) {
     RangeWalk walk(dif);
     bool have_range = false;
     for (;;) {
-        if (rec.read_head() != WorksheetScanner::Status::Ok) {
+        if (rec.read_head() != RecordReader::Status::Ok) {
             err.line(kReadError);
             return kFailed;
         }
-        if (rec.length > kLongestRecord) {
+        if (rec.length() > kLongestRecord) {
             err.line(kIllegalFile);
             return kFailed;
         }
-        if (rec.read_data() != WorksheetScanner::Status::Ok) {
+        if (rec.read_data() != RecordReader::Status::Ok) {
             err.line(kReadError);
             return kFailed;
         }
         Step step = Step::GoOn;
-        switch (rec.type) {
+        switch (rec.type()) {
             case rec::ACTIVE_RANGE: {
                 // One range, before the cells: a second one would start a second table.
-                if (rec.length < 8 || have_range) {
+                if (rec.length() < 8 || have_range) {
                     err.line(kIllegalFile);
                     return kFailed;
                 }
-                const std::uint8_t* d = rec.data.data();
+                const std::uint8_t* d = rec.data().data();
                 const int c1 = get_i16(d), r1 = get_i16(d + 2), c2 = get_i16(d + 4), r2 = get_i16(d + 6);
                 if (!range_is_valid(d)) {
                     err.line(kIllegalFile);
@@ -176,27 +185,8 @@ int run_sapnor(const std::vector<std::string>& args, Messages& err) {
         err.line("sapnor input output");   // this program's own name
         return kUsage;
     }
-    FileInput input;
-    if (!input.open(args[0])) {
-        err.line(format_text("Cannot find worksheet file: %s", args[0].c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(args[1])) {
-        err.line(format_text("Worksheet file and DIF file are the same file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(args[1])) {
-        err.line(format_text("Cannot create DIF file: %s", args[1].c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = worksheet_to_dif(reader, output, err);
-    if (!output.close() && status == kConverted) {
-        err.line(kWriteError);
-        status = kFailed;
-    }
-    return status;
+    return run_translator(args[0], args[1], kFileMessages, err,
+                          [&](ByteReader& in, Output& out) { return worksheet_to_dif(in, out, err); });
 }
 
 }  // namespace zel::translators

@@ -1,10 +1,12 @@
-#include "translators/dbase_to_wks.h"
+#include "translators/lumbra.h"
 
 #include <algorithm>
 
 #include "formula/opcode_table.h"
+#include "sheet/cell_types.h"
 #include "translators/decimal_text.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -19,16 +21,24 @@ constexpr const char* kUsageText[] = {
     "         with extension forced to \".WKS\"",
 };
 
-constexpr std::uint8_t kLabelFormat = 0xFF;
-constexpr char kLabelPrefix = '\'';
+constexpr const char* kWriteError = "error writing output file";
+constexpr FileMessages kFileMessages = {
+    "can't open input file: \"%s\"",
+    "input and output are the same file: \"%s\"",
+    "can't open output file: \"%s\"",
+    kWriteError,
+};
+
+constexpr std::uint8_t kLabelFormat = fmt::kDefault;
+constexpr char kLabelPrefix = kPrefixLeft;
 constexpr std::uint8_t kWidestColumn = 72;     // the widest column the worksheet allows
 constexpr std::uint8_t kTrueCode[] = {op::True, op::End};
 constexpr std::uint8_t kFalseCode[] = {op::False, op::End};
 
 std::uint8_t format_of(const dbase::Field& f) {
-    if (f.type != 'N') return 0xFF;                     // default format
-    if (f.decimals < 16) return static_cast<std::uint8_t>(0x80 + f.decimals);   // Fixed, d decimals
-    return 0xF1;                                        // General
+    if (f.type != 'N') return fmt::kDefault;
+    if (f.decimals < 16) return fmt::cell_format(fmt::Fixed, f.decimals);
+    return fmt::cell_format(fmt::Special, fmt::General);
 }
 
 void write_field(Output& out, const dbase::Field& f, std::uint8_t format, int col, int row,
@@ -93,7 +103,7 @@ std::optional<DbaseTable> read_dbase_header(ByteReader& in, Messages& msg) {
 int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Messages& msg) {
     const int n = t.field_count;
     write_file_begin(out);
-    write_active_range(out, 0, 0, n - 1, std::min<int>(t.head.records, kLastRow));
+    write_active_range(out, 0, 0, n - 1, std::min<int>(t.head.records, kRows - 1));
     for (int i = 0; i < n; ++i)
         write_column_width(out, i, std::min(t.fields[static_cast<std::size_t>(i)].length, kWidestColumn));
     for (int i = 0; i < n; ++i)
@@ -119,7 +129,7 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
             break;
         }
         if (record[0] != dbase::kLive) continue;
-        if (++row > kLastRow) {
+        if (++row >= kRows) {
             msg.line("too many records");
             reported = true;
             break;
@@ -131,7 +141,7 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
     }
     if (out.ok()) write_file_end(out);
     if (!out.flush()) {
-        msg.line("error writing output file");
+        msg.line(kWriteError);
         return kFailed;
     }
     return reported ? kFailed : kConverted;
@@ -151,29 +161,15 @@ std::optional<LumbraCommand> parse_lumbra_arguments(const std::vector<std::strin
 int run_lumbra(const std::vector<std::string>& args, Messages& msg) {
     const auto cmd = parse_lumbra_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input file: \"%s\"", cmd->input.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    const auto table = read_dbase_header(reader, msg);
-    if (!table) return kFailed;
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file: \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output file: \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    int status = dbase_to_worksheet(reader, *table, output, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file");
-        status = kFailed;
-    }
-    return status;
+    // The header is read, and a damaged one told, before the output is made.
+    std::optional<DbaseTable> table;
+    return run_translator(
+        cmd->input, cmd->output, kFileMessages, msg,
+        [&](ByteReader& in, Output& out) { return dbase_to_worksheet(in, *table, out, msg); },
+        [&](ByteReader& in) {
+            table = read_dbase_header(in, msg);
+            return table.has_value();
+        });
 }
 
 }  // namespace zel::translators

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "translators/wks_to_dif.h"
+#include "translators/sapnor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zel::translators;

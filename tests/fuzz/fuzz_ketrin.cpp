@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "translators/wks_to_dbase.h"
+#include "translators/ketrin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zel::translators;

@@ -1,4 +1,4 @@
-#include "translators/dif_to_wks.h"
+#include "translators/dorval.h"
 
 #include <algorithm>
 #include <new>
@@ -6,9 +6,11 @@
 
 #include "files/byte_stream.h"
 #include "sheet/cell_types.h"
+#include "sheet/number.h"
 #include "translators/decimal_text.h"
 #include "translators/dif_format.h"
 #include "translators/file_names.h"
+#include "translators/translator_run.h"
 #include "translators/worksheet_cells.h"
 
 namespace zel::translators {
@@ -34,8 +36,16 @@ constexpr const char* kUsageText[] = {
     "    starting at cell D1000",
 };
 
-constexpr std::uint8_t kCellFormat = 0xFF;
-constexpr char kStringPrefix = '"';   // DIF strings become right-aligned labels
+constexpr const char* kWriteError = "error writing output file\a";
+constexpr FileMessages kFileMessages = {
+    "can't open input file = \"%s\"",
+    "input and output are the same file = \"%s\"",
+    "can't open output file = \"%s\"",
+    kWriteError,
+};
+
+constexpr std::uint8_t kCellFormat = fmt::kDefault;
+constexpr char kStringPrefix = kPrefixRight;   // DIF strings become right-aligned labels
 
 // Where values go: the current cell, moved by tuples and values.
 class Placement {
@@ -80,7 +90,7 @@ public:
     ByteSink& sink() { return streaming_ ? static_cast<ByteSink&>(out_) : held_; }
     // False when the cell lies beyond the worksheet (it is then counted, not written).
     bool place(long col, long row) {
-        if (col < 0 || row < 0 || col > kLastColumn || row > kLastRow) {
+        if (col < 0 || row < 0 || col >= kColumns || row >= kRows) {
             ++dropped_;
             return false;
         }
@@ -166,10 +176,10 @@ long range_end(long start, bool known, std::int64_t count, long data_max, long l
 
 void write_range(Output& out, const DorvalOptions& o, const HeaderCounts& h, const CellWriter& cells) {
     const bool by_rows = o.order == DifOrder::ByRows;
-    const long end_col = by_rows ? range_end(o.start_col, h.has_tuples, h.tuples, cells.max_col(), kLastColumn)
-                                 : range_end(o.start_col, h.has_vectors, h.vectors, cells.max_col(), kLastColumn);
-    const long end_row = by_rows ? range_end(o.start_row, h.has_vectors, h.vectors, cells.max_row(), kLastRow)
-                                 : range_end(o.start_row, h.has_tuples, h.tuples, cells.max_row(), kLastRow);
+    const long end_col = by_rows ? range_end(o.start_col, h.has_tuples, h.tuples, cells.max_col(), kColumns - 1)
+                                 : range_end(o.start_col, h.has_vectors, h.vectors, cells.max_col(), kColumns - 1);
+    const long end_row = by_rows ? range_end(o.start_row, h.has_vectors, h.vectors, cells.max_row(), kRows - 1)
+                                 : range_end(o.start_row, h.has_tuples, h.tuples, cells.max_row(), kRows - 1);
     write_active_range(out, o.start_col, o.start_row, int(end_col), int(end_row));
 }
 
@@ -203,9 +213,9 @@ DataEnd read_data(DifLineReader& lines, Placement& at, CellWriter& cells, Output
                 if (kind == DifItem::Number)
                     cells.number(at.col(), at.row(), dif_number(p.second));
                 else if (kind == DifItem::Err)
-                    cells.number(at.col(), at.row(), err_value());
+                    cells.number(at.col(), at.row(), WorkingValue::err().to_double());
                 else if (kind == DifItem::Na)
-                    cells.number(at.col(), at.row(), na_value());
+                    cells.number(at.col(), at.row(), WorkingValue::na().to_double());
                 at.advance();
                 break;
             }
@@ -236,7 +246,7 @@ std::optional<int> column_from_letters(std::string_view letters) {
         else
             return std::nullopt;
         value = value * 26 + letter;
-        if (value > kLastColumn + 1) return std::nullopt;
+        if (value > kColumns) return std::nullopt;
     }
     return value - 1;
 }
@@ -267,7 +277,7 @@ std::optional<DorvalCommand> parse_dorval_arguments(const std::vector<std::strin
                 return std::nullopt;
             }
             const auto row = leading_integer(skip_blanks(args[i + 2]));
-            if (!row || row->value < 1 || row->value > kLastRow + 1) {
+            if (!row || row->value < 1 || row->value > kRows) {
                 msg.line("invalid row");
                 return std::nullopt;
             }
@@ -338,7 +348,7 @@ int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, 
         r.reported = true;
     }
     if (!out.flush() || r.write_failed) {
-        msg.line("error writing output file\a");
+        msg.line(kWriteError);
         r.reported = true;
     }
     msg.line(format_text("%llu lines read", static_cast<unsigned long long>(lines.lines_read())));
@@ -348,27 +358,8 @@ int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, 
 int run_dorval(const std::vector<std::string>& args, Messages& msg) {
     const auto cmd = parse_dorval_arguments(args, msg);
     if (!cmd) return kUsage;
-    FileInput input;
-    if (!input.open(cmd->input)) {
-        msg.line(format_text("can't open input file = \"%s\"", cmd->input.c_str()));
-        return kFailed;
-    }
-    if (input.is_same_file(cmd->output)) {
-        msg.line(format_text("input and output are the same file = \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    FileOutput output;
-    if (!output.create(cmd->output)) {
-        msg.line(format_text("can't open output file = \"%s\"", cmd->output.c_str()));
-        return kFailed;
-    }
-    ByteReader reader(input);
-    int status = dif_to_worksheet(reader, output, cmd->options, msg);
-    if (!output.close() && status == kConverted) {
-        msg.line("error writing output file\a");
-        status = kFailed;
-    }
-    return status;
+    return run_translator(cmd->input, cmd->output, kFileMessages, msg,
+                          [&](ByteReader& in, Output& out) { return dif_to_worksheet(in, out, cmd->options, msg); });
 }
 
 }  // namespace zel::translators
