@@ -23,6 +23,7 @@ namespace {
 constexpr int kMaxWidth = 72;
 constexpr int kDefaultWidth = 9;
 constexpr std::size_t kLabelKept = rec::kLabelCellMax - rec::kCellHeadSize - 1;  // 241 characters
+static_assert(kLabelKept == kLabelMaxLength);
 constexpr std::size_t kFormulaHead = rec::kCellHeadSize + 10;                      // head, value, length
 
 int wrap(int v, int n) { return ((v % n) + n) % n; }

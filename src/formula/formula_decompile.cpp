@@ -6,7 +6,7 @@
 
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
-#include "sheet/display_format.h"
+#include "sheet/number_entry_text.h"
 
 namespace zel {
 
@@ -34,6 +34,8 @@ public:
         : code_(code), len_(len), cell_(cell), names_(names) {}
 
     std::string run();
+    // False when a number constant has no text that reads back as it.
+    bool exact() const { return exact_; }
 
 private:
     void put(const char* s) {
@@ -53,6 +55,7 @@ private:
     const RangeNames* names_;
     std::string out_;
     bool printed_ = false;
+    bool exact_ = true;
     std::vector<const char*> befores_;
 };
 
@@ -104,7 +107,13 @@ void Decompiler::put_operand(std::size_t pos) {
         case OpShape::Number: {
             std::uint64_t bits = 0;
             for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-            put(format_number(std::bit_cast<double>(bits), fmt::kGeneral, 0));
+            const double value = std::bit_cast<double>(bits);
+            if (std::optional<std::string> text = exact_number_text(value)) {
+                put(*text);
+            } else {
+                exact_ = false;
+                put(number_entry_text(value));
+            }
             break;
         }
         case OpShape::Integer:
@@ -172,6 +181,13 @@ void Decompiler::put_word(std::uint16_t w, bool column) {
 
 std::string formula_decompile(const std::uint8_t* code, std::size_t len, CellAddr cell, const RangeNames* names) {
     return Decompiler(code, len, cell, names).run();
+}
+
+std::optional<std::string> formula_edit_text(FormulaRecord f, CellAddr cell) {
+    Decompiler d(f.code(), f.code_length(), cell, nullptr);
+    std::string text = d.run();
+    if (!d.exact()) return std::nullopt;
+    return text;
 }
 
 std::string formula_text_field(const std::uint8_t* code, std::size_t len, CellAddr cell, const RangeNames* names,
