@@ -1,9 +1,9 @@
 #include "formula/formula_decompile.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
 #include "sheet/display_format.h"
@@ -101,14 +101,11 @@ void Decompiler::put_operand(std::size_t pos) {
     const OpInfo& info = opcode_info(opcode);
     const std::uint8_t* p = code_ + pos + 1;
     switch (info.shape) {
-        case OpShape::Number: {
-            std::uint64_t bits = 0;
-            for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-            put(format_number(std::bit_cast<double>(bits), fmt::kGeneral, 0));
+        case OpShape::Number:
+            put(format_number(get_f64(p), fmt::kGeneral, 0));
             break;
-        }
         case OpShape::Integer:
-            put(std::to_string(static_cast<std::int16_t>(code_word(p))));
+            put(std::to_string(get_i16(p)));
             break;
         case OpShape::Function0:
             put(info.name);

@@ -7,6 +7,7 @@
 // edge. A column word of 65535 marks a reference whose cells were deleted.
 #include <cstdint>
 
+#include "base/byte_order.h"
 #include "sheet/cell_types.h"
 
 namespace zel {
@@ -58,9 +59,7 @@ constexpr Range resolve_range(std::uint16_t c1w, std::uint16_t r1w, std::uint16_
     return Range{a < c ? a : c, b < d ? b : d, a < c ? c : a, b < d ? d : b};
 }
 
-// Reads a little-endian 16-bit word.
-constexpr std::uint16_t code_word(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+// Reads a reference word from formula code (little-endian, as every word there).
+constexpr std::uint16_t code_word(const std::uint8_t* p) { return get_u16(p); }
 
 }  // namespace zel

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
 #include "sheet/number_parse.h"
@@ -181,7 +181,9 @@ bool VisicalcCompiler::read_number() {
     Item v = item(Kind::Value);
     v.code_at = code_.size();
     emit(op::Number);
-    for (int i = 0; i < 8; ++i) emit(static_cast<std::uint8_t>(*bits >> (8 * i)));
+    std::uint8_t b[8];
+    put_u64(b, *bits);
+    for (const std::uint8_t x : b) emit(x);
     stack_.push_back(v);
     return true;
 }

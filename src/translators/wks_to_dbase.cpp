@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "translators/dbase_layout.h"

@@ -1,6 +1,6 @@
 #include "translators/wks_to_dif.h"
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 #include "files/record_types.h"
 #include "translators/dif_format.h"
 #include "translators/worksheet_cells.h"
