@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/ascii.h"
 #include "drivers/cp437.h"
 #include "drivers/raw_keys.h"
 
@@ -36,8 +37,6 @@ const std::array<KeyMapping, 31> kSpecialKeys = {{
 
 constexpr int kCtrlC = 3;
 
-bool is_ascii_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 std::optional<std::uint16_t> raw_code_for(const TerminalInput& in,
@@ -53,7 +52,7 @@ std::optional<std::uint16_t> raw_code_for(const TerminalInput& in,
         // Alt+letter arrives as Esc and the letter at once.
         std::optional<TerminalInput> after = next ? next() : std::nullopt;
         if (after && !after->is_key && is_ascii_letter(after->code)) {
-            const int letter = (after->code | 0x20) - 'a';
+            const int letter = ascii_letter_index(after->code);
             return static_cast<std::uint16_t>(raw::AltA + letter);
         }
         pushed_back = after;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
@@ -29,8 +30,6 @@ int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 std::uint16_t to_word(int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); }
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The name of a RANGE_NAME or NAMED_GRAPH record: up to its NUL, at most 15
 // characters.
 std::string record_name(const std::uint8_t* p) {
@@ -42,10 +41,7 @@ std::string record_name(const std::uint8_t* p) {
 bool same_name(std::string_view a, std::string_view b) {
     a = a.substr(0, std::min(a.size(), kNameMax));
     b = b.substr(0, std::min(b.size(), kNameMax));
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
+    return ascii_equal_ignoring_case(a, b);
 }
 
 // Every absolute word of the code's cell and range references gains the

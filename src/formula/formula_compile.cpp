@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/byte_order.h"
 #include "base/restart.h"
 #include "formula/opcode_table.h"
@@ -80,7 +81,7 @@ CompileResult Compiler::run() {
         if (pos_ >= text_.size()) {
             push({Kind::End});
             step = reduce();
-        } else if (char c = text_[pos_]; (c >= '0' && c <= '9') || c == '.') {
+        } else if (char c = text_[pos_]; is_ascii_digit(c) || c == '.') {
             ok = read_number();
         } else if (c == '@') {
             ok = read_function();

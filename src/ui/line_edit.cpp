@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "ui/commands.h"
 
 namespace zel {
 
 bool is_value_start(char c) {
-    return (c >= '0' && c <= '9') || (c != '\0' && std::strchr("+-@($#.", c) != nullptr);
+    return is_ascii_digit(c) || (c != '\0' && std::strchr("+-@($#.", c) != nullptr);
 }
 
 bool expects_operand(char c) { return c != '\0' && std::strchr("(+-*/^=><#,", c) != nullptr; }
