@@ -28,7 +28,6 @@ constexpr int kListFirstLine = 3;  // the fourth screen line
 constexpr char kReturn = '\r';
 constexpr char kEndMark = 0x1A;
 
-
 // Keys that start typing a file name.
 bool starts_file_name(int k) { return is_ascii_letter(k) || is_ascii_digit(k) || k == '*' || k == '?' || k == '_'; }
 

@@ -35,7 +35,6 @@ constexpr FormatLetter kFormatLetters[] = {
     {'R', true, '"'},     // right-aligned labels
 };
 
-
 // The cell's address as the spreadsheet names it: column letters, row number.
 std::string cell_name(int col, int row) {
     std::string s;

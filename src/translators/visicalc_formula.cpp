@@ -44,7 +44,6 @@ const char* visicalc_name(std::uint8_t opcode) {
     return opcode_info(opcode).name;
 }
 
-
 // Digits with at most one point, at least one digit: the length, or 0.
 std::size_t number_length(std::string_view text, std::size_t pos) {
     std::size_t i = pos, digits = 0;
