@@ -10,25 +10,41 @@
 
 namespace zel {
 
-constexpr bool is_ascii_upper(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_ascii_lower(int c) { return c >= 'a' && c <= 'z'; }
-constexpr bool is_ascii_letter(int c) { return is_ascii_upper(c) || is_ascii_lower(c); }
-constexpr bool is_ascii_digit(int c) { return c >= '0' && c <= '9'; }
+// Each works on the type it is given (a char, a byte or a key code): the
+// compiler then keeps the narrow comparisons a hand-written test would have.
+template <std::integral T>
+constexpr bool is_ascii_upper(T c) {
+    return c >= 'A' && c <= 'Z';
+}
+template <std::integral T>
+constexpr bool is_ascii_lower(T c) {
+    return c >= 'a' && c <= 'z';
+}
+template <std::integral T>
+constexpr bool is_ascii_letter(T c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+template <std::integral T>
+constexpr bool is_ascii_digit(T c) {
+    return c >= '0' && c <= '9';
+}
 
-// The character (a char, a byte or a key code) in upper or lower case,
-// of the same type.
+// The character in upper or lower case, of the same type.
 template <std::integral T>
 constexpr T ascii_upper(T c) {
-    return is_ascii_lower(c) ? static_cast<T>(c - 'a' + 'A') : c;
+    return (c >= 'a' && c <= 'z') ? static_cast<T>(c - 'a' + 'A') : c;
 }
 template <std::integral T>
 constexpr T ascii_lower(T c) {
-    return is_ascii_upper(c) ? static_cast<T>(c - 'A' + 'a') : c;
+    return (c >= 'A' && c <= 'Z') ? static_cast<T>(c - 'A' + 'a') : c;
 }
 
 // A letter's place in the alphabet, 0 for A or a up to 25 for Z or z
 // (for letters only: column letters, Alt+letter keys).
-constexpr int ascii_letter_index(int letter) { return ascii_upper(letter) - 'A'; }
+template <std::integral T>
+constexpr int ascii_letter_index(T letter) {
+    return static_cast<int>(ascii_upper(letter)) - 'A';
+}
 
 // Whether a and b are the same text once both are folded to upper case.
 constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {

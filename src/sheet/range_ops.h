@@ -1,6 +1,6 @@
 #pragma once
 // Small rules about ranges, said once for every layer above the sheet.
-#include <utility>
+#include <algorithm>
 
 #include "sheet/cell_types.h"
 
@@ -14,10 +14,8 @@ constexpr bool range_holds(const Range& r, CellAddr a) {
 // The range with its corners put in order: top-left first, bottom-right
 // second. Every word is taken as it is, an unset or deleted one included
 // (callers that must keep such a corner check for it first).
-constexpr Range ordered(Range r) {
-    if (r.c1 > r.c2) std::swap(r.c1, r.c2);
-    if (r.r1 > r.r2) std::swap(r.r1, r.r2);
-    return r;
+constexpr Range ordered(const Range& r) {
+    return {std::min(r.c1, r.c2), std::min(r.r1, r.r2), std::max(r.c1, r.c2), std::max(r.r1, r.r2)};
 }
 
 }  // namespace zel
