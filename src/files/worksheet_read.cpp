@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
 #include "files/worksheet_write.h"
 #include "formula/code_references.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 #include "sheet/window_view.h"
 #include "sheet/cell_store_number.h"
 
@@ -30,8 +32,6 @@ int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 std::uint16_t to_word(int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); }
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The name of a RANGE_NAME or NAMED_GRAPH record: up to its NUL, at most 15
 // characters.
 std::string record_name(const std::uint8_t* p) {
@@ -43,10 +43,7 @@ std::string record_name(const std::uint8_t* p) {
 bool same_name(std::string_view a, std::string_view b) {
     a = a.substr(0, std::min(a.size(), kNameMax));
     b = b.substr(0, std::min(b.size(), kNameMax));
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
+    return ascii_equal_ignoring_case(a, b);
 }
 
 // Every absolute word of the code's cell and range references gains the
@@ -258,10 +255,9 @@ private:
         Range r = get_range(buf_.data() + rec::kNameSize);
         if (retrieve()) {
             if (r.c1 != kUnset) {
-                const int c1 = wrap(r.c1 + shift_col_, kColumns), c2 = wrap(r.c2 + shift_col_, kColumns);
-                const int r1 = wrap(r.r1 + shift_row_, kRows), r2 = wrap(r.r2 + shift_row_, kRows);
-                r = Range{static_cast<std::uint16_t>(std::min(c1, c2)), static_cast<std::uint16_t>(std::min(r1, r2)),
-                          static_cast<std::uint16_t>(std::max(c1, c2)), static_cast<std::uint16_t>(std::max(r1, r2))};
+                auto moved = [](int v, int shift, int n) { return static_cast<std::uint16_t>(wrap(v + shift, n)); };
+                r = ordered(Range{moved(r.c1, shift_col_, kColumns), moved(r.r1, shift_row_, kRows),
+                                  moved(r.c2, shift_col_, kColumns), moved(r.r2, shift_row_, kRows)});
             }
             const NameList::Node n = sheet_.range_names.add(name);
             sheet_.range_names.set_range(n, r);
@@ -269,14 +265,13 @@ private:
         }
         if (!named_ || found_ || r.c1 == kUnset || !same_name(name, wanted_)) return;
         found_ = true;
-        const int c1 = std::min(r.c1, r.c2), c2 = std::max(r.c1, r.c2);
-        const int r1 = std::min(r.r1, r.r2), r2 = std::max(r.r1, r.r2);
-        name_c1_ = c1 - active_col_;
-        name_c2_ = c2 - active_col_;
-        name_r1_ = r1 - active_row_;
-        name_r2_ = r2 - active_row_;
-        shift_col_ = origin_.col - c1;
-        shift_row_ = origin_.row - r1;
+        const Range o = ordered(r);
+        name_c1_ = o.c1 - active_col_;
+        name_c2_ = o.c2 - active_col_;
+        name_r1_ = o.r1 - active_row_;
+        name_r2_ = o.r2 - active_row_;
+        shift_col_ = origin_.col - o.c1;
+        shift_row_ = origin_.row - o.r1;
     }
 
     void on_named_graph(std::size_t kept) {

@@ -1,9 +1,9 @@
 #include "formula/formula_decompile.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
 #include "sheet/number_entry_text.h"
@@ -105,9 +105,7 @@ void Decompiler::put_operand(std::size_t pos) {
     const std::uint8_t* p = code_ + pos + 1;
     switch (info.shape) {
         case OpShape::Number: {
-            std::uint64_t bits = 0;
-            for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-            const double value = std::bit_cast<double>(bits);
+            const double value = get_f64(p);
             if (std::optional<std::string> text = exact_number_text(value)) {
                 put(*text);
             } else {
@@ -117,7 +115,7 @@ void Decompiler::put_operand(std::size_t pos) {
             break;
         }
         case OpShape::Integer:
-            put(std::to_string(static_cast<std::int16_t>(code_word(p))));
+            put(std::to_string(get_i16(p)));
             break;
         case OpShape::Function0:
             put(info.name);

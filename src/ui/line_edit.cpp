@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "ui/interaction.h"
 #include "ui/help_contexts.h"
 
