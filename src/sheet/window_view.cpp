@@ -228,4 +228,29 @@ void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_he
     if (s.current_window != 0 && s.current_window != 1) s.current_window = 0;
 }
 
+void fit_windows_to_resized_screen(WorksheetSettings& s, int screen_width, int screen_height) {
+    WindowBlock& a = s.windows[0];
+    WindowBlock& b = s.windows[1];
+    // The first window's share of `total` when the second needs `least`.
+    auto first_share = [](int first, int total, int least) {
+        return std::clamp(first, 1, std::max(total - std::clamp(least, 1, total / 2), 1));
+    };
+    if (s.split == WindowSplit::Vertical) {
+        const int total = screen_width - 8;  // both cell areas
+        if (total >= 2) {
+            const int first = first_share(a.window_width, total, std::max<int>(b.global_width, 1));
+            a.window_width = static_cast<std::uint16_t>(first);
+            b.window_width = static_cast<std::uint16_t>(total - first);
+        }
+    } else if (s.split == WindowSplit::Horizontal) {
+        const int total = screen_height - 6;  // both windows' rows
+        if (total >= 2) {
+            const int first = first_share(a.rows_shown, total, 1);
+            a.rows_shown = static_cast<std::uint16_t>(first);
+            b.rows_shown = static_cast<std::uint16_t>(total - first);
+        }
+    }
+    fit_windows_to_screen(s, screen_width, screen_height);
+}
+
 }  // namespace zel
