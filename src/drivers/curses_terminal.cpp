@@ -260,7 +260,9 @@ std::optional<TerminalInput> CursesTerminal::read(int timeout_ms) {
         if (r == KEY_CODE_YES) {
             int code = static_cast<int>(ch);
             if (code == KEY_RESIZE) {
-                if (on_lost_contents) on_lost_contents();
+                int rows = 0, cols = 0;
+                getmaxyx(stdscr, rows, cols);
+                if (on_resize) on_resize(cols, rows);
                 if (timeout_ms >= 0) return std::nullopt;
                 continue;
             }

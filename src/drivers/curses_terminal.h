@@ -4,8 +4,9 @@
 // process (exit) and by the fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
 // SIGILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT): those restore the terminal
 // with async-signal-safe calls and are then raised again. Input is read in
-// raw mode, so Ctrl-C arrives as a character. A resize keeps the size the
-// display has; the display repaints what it showed.
+// raw mode, so Ctrl-C arrives as a character. A resize (the curses resize
+// key, which the library makes of SIGWINCH) is no input: the port tells
+// `on_resize` the new size and reads on.
 #include <string>
 
 #include "drivers/terminal_port.h"
