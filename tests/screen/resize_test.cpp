@@ -113,13 +113,24 @@ TEST_F(ResizeTest, WhateverWaitsForTheKeyKeepsItsLinesAcrossTheResize) {
     EXPECT_EQ(snaps[2].text(0, 75, 5), "READY");
     EXPECT_EQ(snaps[2].line(1), "");
 
+    // A label being typed stays on its line and goes on being typed (and
+    // the screen stays at 100 x 30 for what follows).
+    run_resizing(std::string("abc{SNAP}") + kNextWait + "{SNAP}d~{SNAP}", {ScreenSize{100, 30}});
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_EQ(snaps[1].line(1), "abc");
+    EXPECT_EQ(snaps[1].text(0, 95, 5), "LABEL");
+    EXPECT_EQ(snaps[1].cursor_col, snaps[0].cursor_col);
+    EXPECT_EQ(snaps[1].cursor_row, 1);
+    EXPECT_EQ(contents(0, 0), "'abcd");
+    EXPECT_EQ(snaps[2].text(4, 0, 9), "1   abcd ");
+
     // An error message moves to the new status line.
-    run_resizing(std::string("/flw{SNAP}") + kNextWait + "{SNAP}", {ScreenSize{100, 30}});
+    run_resizing(std::string("/flw{SNAP}") + kNextWait + "{SNAP}", {ScreenSize{80, 25}});
     ASSERT_EQ(snaps.size(), 2u);
-    EXPECT_EQ(snaps[0].line(24), "No files of specified type on disk");
-    EXPECT_EQ(snaps[1].line(29), "No files of specified type on disk");
-    EXPECT_EQ(snaps[1].line(24).substr(0, 2), "21");
-    EXPECT_EQ(snaps[1].text(0, 95, 5), "ERROR");
+    EXPECT_EQ(snaps[0].line(29), "No files of specified type on disk");
+    EXPECT_EQ(snaps[1].line(24), "No files of specified type on disk");
+    EXPECT_EQ(snaps[1].line(23).substr(0, 2), "20");
+    EXPECT_EQ(snaps[1].text(0, 75, 5), "ERROR");
 }
 
 TEST_F(ResizeTest, TheIndicatorsMoveToTheNewRightEdge) {
