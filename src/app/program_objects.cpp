@@ -52,6 +52,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     errors.close_open_file = [this] { file.file_abandon(); };
     errors.set_help_context = [this](int c) { interaction.help_context = c; };
     keys.toggle_step = [this] { screen.indicators().step = !screen.indicators().step; };
+    keys.screen_resized = [this] { view.follow_screen_size(); };
 }
 
 void ProgramObjects::main_loop_turn() {

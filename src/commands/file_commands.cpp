@@ -454,16 +454,18 @@ MenuResult FileCommands::list(FileKind kind) {
     const std::vector<std::string> names = names_of_kind(disk_, kind);
     if (names.empty()) raise_error(Error::NoFilesOfType);
 
-    const int last_line = s.height() - 2;  // the line above the last
-    const int per_page = std::max(1, last_line - kListFirstLine + 1) * kListPerLine;
+    ScreenPage page(s);
     s.set_attribute(kAttrNormal);
     s.clear_lines(kPromptLine, 2);
     s.set_write_position(0, kPromptLine);
     s.put_text("Available disk space (bytes): " + std::to_string(disk_.disk_free_bytes()));
     s.hide_cursor();
     // A list longer than the screen is shown a screenful at a time, each
-    // waiting for a key.
-    for (std::size_t first = 0; first < names.size(); first += static_cast<std::size_t>(per_page)) {
+    // waiting for a key; a screenful is taken anew for each (the screen
+    // may have been resized meanwhile).
+    for (std::size_t first = 0; first < names.size();) {
+        const int last_line = s.height() - 2;  // the line above the last
+        const int per_page = std::max(1, last_line - kListFirstLine + 1) * kListPerLine;
         s.clear_lines(kListFirstLine, last_line - kListFirstLine + 1);
         const std::size_t end = std::min(names.size(), first + static_cast<std::size_t>(per_page));
         for (std::size_t i = first; i < end; ++i) {
@@ -472,6 +474,7 @@ MenuResult FileCommands::list(FileKind kind) {
             s.put_text(trimmed(names[i]));
         }
         interaction_.keys.get_key();
+        first = end;
     }
     s.clear_panel();
     s.mark_for_redraw();
