@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "commands/graph_ranges.h"
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 #include "formula/code_references.h"
 #include "formula/reference_word.h"
 #include "sheet/range_ops.h"

@@ -50,7 +50,7 @@ bool same_name(std::string_view a, std::string_view b) {
 // instruction cut short.
 void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
     auto corner = [&](std::uint8_t* p) {
-        std::uint16_t cw = code_word(p), rw = code_word(p + 2);
+        std::uint16_t cw = get_u16(p), rw = get_u16(p + 2);
         if (cw == kDeletedWord && rw == kDeletedWord) return;
         if (!is_relative(cw)) cw = static_cast<std::uint16_t>(wrap(cw + dc, kColumns));
         if (!is_relative(rw)) rw = static_cast<std::uint16_t>(wrap(rw + dr, kRows));

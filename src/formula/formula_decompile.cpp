@@ -134,10 +134,10 @@ void Decompiler::put_operand(std::size_t pos) {
 
 void Decompiler::put_reference(std::size_t pos, bool range) {
     const std::uint8_t* p = code_ + pos + 1;
-    std::uint16_t w[4] = {code_word(p), code_word(p + 2), 0, 0};
+    std::uint16_t w[4] = {get_u16(p), get_u16(p + 2), 0, 0};
     if (range) {
-        w[2] = code_word(p + 4);
-        w[3] = code_word(p + 6);
+        w[2] = get_u16(p + 4);
+        w[3] = get_u16(p + 6);
     } else {
         w[2] = w[0];
         w[3] = w[1];

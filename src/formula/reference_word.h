@@ -59,7 +59,4 @@ constexpr Range resolve_range(std::uint16_t c1w, std::uint16_t r1w, std::uint16_
     return ordered(Range{col(c1w), row(r1w), col(c2w), row(r2w)});
 }
 
-// Reads a reference word from formula code (little-endian, as every word there).
-constexpr std::uint16_t code_word(const std::uint8_t* p) { return get_u16(p); }
-
 }  // namespace zel
