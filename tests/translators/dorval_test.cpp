@@ -15,6 +15,7 @@ using testing::parse_sheet;
 using testing::ParsedSheet;
 
 struct DorvalRun {
+    Outcome outcome;
     int status;
     std::string messages;
     std::vector<std::uint8_t> bytes;
@@ -28,7 +29,8 @@ DorvalRun convert(std::string_view dif, DorvalOptions options = {}, std::size_t 
     out.fail_after = fail_after;
     StringMessages msg;
     DorvalRun r;
-    r.status = dif_to_worksheet(reader, out, options, msg);
+    r.outcome = dif_to_worksheet(reader, out, options, msg);
+    r.status = exit_status(r.outcome);
     r.messages = msg.text;
     r.bytes = out.bytes;
     r.sheet = parse_sheet(out.bytes);
@@ -69,9 +71,11 @@ TEST(Dorval, ExamplePlacedAtD1000ByColumns) {
     EXPECT_TRUE(s.well_formed);
     EXPECT_EQ(s.types.front(), rec::FILE_BEGIN);
     EXPECT_EQ(s.types[1], rec::ACTIVE_RANGE);
+    // The range runs from A1, as the worksheet holding the table is saved:
+    // its cells count from there.
     ASSERT_TRUE(s.active);
-    EXPECT_EQ(s.active->c1, 3);
-    EXPECT_EQ(s.active->r1, 999);
+    EXPECT_EQ(s.active->c1, 0);
+    EXPECT_EQ(s.active->r1, 0);
     EXPECT_EQ(s.active->c2, 4);
     EXPECT_EQ(s.active->r2, 1000);
     EXPECT_EQ(s.cells.size(), 4u);
@@ -159,8 +163,8 @@ TEST(Dorval, MissingCountsTakeTheRangeFromTheData) {
     const DorvalRun r = convert(dif, {DifOrder::ByRows, 1, 1});
     EXPECT_EQ(r.status, kConverted);
     ASSERT_TRUE(r.sheet.active);
-    EXPECT_EQ(r.sheet.active->c1, 1);
-    EXPECT_EQ(r.sheet.active->r1, 1);
+    EXPECT_EQ(r.sheet.active->c1, 0);
+    EXPECT_EQ(r.sheet.active->r1, 0);
     EXPECT_EQ(r.sheet.active->c2, 2);
     EXPECT_EQ(r.sheet.active->r2, 2);
     EXPECT_EQ(r.sheet.types[1], rec::ACTIVE_RANGE);   // still before the cells
@@ -201,11 +205,9 @@ TEST(Dorval, DataProblemsEndWithoutEndRecord) {
     };
     for (const Case& c : cases) {
         const DorvalRun r = convert(header(2, 1) + kBot + "0,7\nV\n" + c.data);
-        EXPECT_EQ(r.status, kFailed) << c.data;
+        EXPECT_EQ(r.outcome, Outcome::Failed) << c.data;   // the program leaves no output
         EXPECT_TRUE(r.messages.starts_with(c.messages)) << r.messages;
         EXPECT_FALSE(r.sheet.ended);
-        EXPECT_TRUE(r.sheet.well_formed);
-        expect_number(r.sheet, 0, 0, 7);   // what was read stays
     }
 }
 
@@ -219,13 +221,18 @@ TEST(Dorval, FileEndingBeforeTheDataItemIsReportedAtOnce) {
     }
 }
 
-TEST(Dorval, SplitLinesAreReadAsTheirParts) {
-    // A 45-character data line: its last 6 characters come back as the string
-    // line, the real string line then reads as a type line and fails.
-    const std::string dif = header(1, 1) + kBot + "0,1" + std::string(36, '0') + "000000\nV\n" + kEod;
-    const DorvalRun r = convert(dif);
-    EXPECT_EQ(r.status, kFailed);
-    EXPECT_EQ(r.messages, "non-numeric data type indicator\nno end of data mark\n18 lines read\n");
+TEST(Dorval, LongLinesLongStringsAndDoubledQuotes) {
+    // A line of any length is one line: a 300-character string is one label,
+    // cut to what a cell holds; a 45-character number line is one number.
+    const std::string long_text(300, 'L');
+    const std::string dif = header(3, 1) + kBot + "1,0\n\"" + long_text + "\"\n" + "0,1" + std::string(42, '0') +
+                            "\nV\n" + "1,0\n\"says \"\"hi\"\"\"\n" + kEod;
+    const DorvalRun r = convert(dif, {DifOrder::ByColumns, 0, 0});
+    EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+    EXPECT_EQ(r.messages, "22 lines read\n");
+    expect_label(r.sheet, 0, 0, long_text.substr(0, 240));
+    expect_number(r.sheet, 1, 0, 1e42);
+    expect_label(r.sheet, 2, 0, "says \"hi\"");
 }
 
 TEST(Dorval, AFailedWriteIsReported) {
@@ -245,7 +252,8 @@ TEST(DorvalCommandLine, NamesAndFlags) {
     auto cmd = parse({"sample", "sample", "-c", "-p", "D", "1000"});
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->input, "sample.DIF");
-    EXPECT_EQ(cmd->output, "sample.WKS");
+    EXPECT_EQ(cmd->output.path, "sample.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);
     EXPECT_EQ(cmd->options.order, DifOrder::ByColumns);
     EXPECT_EQ(cmd->options.start_col, 3);
     EXPECT_EQ(cmd->options.start_row, 999);
@@ -253,7 +261,9 @@ TEST(DorvalCommandLine, NamesAndFlags) {
     cmd = parse({"DATA.TXT", "OUT.DAT", "-c", "ignored", "-r", "-p", "aa", "5", "-p", "b", "+2"});
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->input, "DATA.TXT");
-    EXPECT_EQ(cmd->output, "OUT.WKS");
+    EXPECT_EQ(cmd->output.path, "OUT.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);
+    EXPECT_TRUE(parse({"in", "dir.x/OUT.WKS"})->output.typed_in_full);
     EXPECT_EQ(cmd->options.order, DifOrder::ByRows);   // the last flag of a kind wins
     EXPECT_EQ(cmd->options.start_col, 1);
     EXPECT_EQ(cmd->options.start_row, 1);

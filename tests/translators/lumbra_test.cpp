@@ -20,6 +20,7 @@ struct LumbraRun {
     int status;
     std::string messages;
     bool header_read;
+    Outcome outcome = Outcome::Failed;
     ParsedSheet sheet;
 };
 
@@ -27,13 +28,14 @@ LumbraRun convert(const std::vector<std::uint8_t>& dbf, std::size_t fail_after =
     SpanInput in(dbf);
     ByteReader reader(in);
     StringMessages msg;
-    LumbraRun r{kFailed, "", false, {}};
+    LumbraRun r{kFailed, "", false, Outcome::Failed, {}};
     const auto table = read_dbase_header(reader, msg);
     if (table) {
         r.header_read = true;
         MemoryOutput out;
         out.fail_after = fail_after;
-        r.status = dbase_to_worksheet(reader, *table, out, msg);
+        r.outcome = dbase_to_worksheet(reader, *table, out, msg);
+        r.status = exit_status(r.outcome);
         r.sheet = testing::parse_sheet(out.bytes);
     }
     r.messages = msg.text;
@@ -185,15 +187,18 @@ TEST(LumbraCommandLine, Names) {
               "         with extension forced to \".WKS\"\n");
     auto cmd = parse_lumbra_arguments({"CUST"}, msg);
     EXPECT_EQ(cmd->input, "CUST.DBF");
-    EXPECT_EQ(cmd->output, "CUST.WKS");
+    EXPECT_EQ(cmd->output.path, "CUST.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);   // made from the input's name
     cmd = parse_lumbra_arguments({"CUST", "CUST.XYZ"}, msg);
-    EXPECT_EQ(cmd->output, "CUST.XYZ");
+    EXPECT_EQ(cmd->output.path, "CUST.XYZ");
+    EXPECT_TRUE(cmd->output.typed_in_full);
     cmd = parse_lumbra_arguments({"./data/cust.dbf", "./out/c"}, msg);
     EXPECT_EQ(cmd->input, "./data/cust.dbf");
-    EXPECT_EQ(cmd->output, "./out/c.WKS");
+    EXPECT_EQ(cmd->output.path, "./out/c.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);   // the extension was added
     cmd = parse_lumbra_arguments({"./data.old/cust"}, msg);
     EXPECT_EQ(cmd->input, "./data.old/cust.DBF");
-    EXPECT_EQ(cmd->output, "./data.old/cust.WKS");
+    EXPECT_EQ(cmd->output.path, "./data.old/cust.WKS");
 }
 
 }  // namespace

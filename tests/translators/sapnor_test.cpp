@@ -17,6 +17,7 @@ using testing::SheetCell;
 using testing::WorksheetBuilder;
 
 struct SapnorRun {
+    Outcome outcome;
     int status;
     std::string messages;
     std::string dif;
@@ -29,7 +30,8 @@ SapnorRun convert(const std::vector<std::uint8_t>& wks, std::size_t fail_after =
     out.fail_after = fail_after;
     StringMessages msg;
     SapnorRun r;
-    r.status = worksheet_to_dif(reader, out, msg);
+    r.outcome = worksheet_to_dif(reader, out, msg);
+    r.status = exit_status(r.outcome);
     r.messages = msg.text;
     r.dif = testing::text_of(out.bytes);
     return r;
@@ -77,7 +79,7 @@ TEST(Sapnor, EveryKindOfCell) {
     EXPECT_EQ(r.status, kConverted);
     EXPECT_EQ(r.dif, header(6, 2) +
                          lines({"-1,0", "BOT", "0,1.500000000000000e+00", "V", "0,-2.500000000000000e-01", "V",
-                                "0,0", "ERROR", "0,0", "NA", "1,0", "\"say \"hi\"\"", "1,0", "\"\"",
+                                "0,0", "ERROR", "0,0", "NA", "1,0", "\"say \"\"hi\"\"\"", "1,0", "\"\"",
                                 // the second row, completed up to the last column
                                 "-1,0", "BOT", "1,0", "\"\"", "1,0", "\"\"", "1,0", "\"\"", "1,0", "\"\"", "1,0",
                                 "\"\"", "1,0", "\"\""}) +
