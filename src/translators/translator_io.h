@@ -161,13 +161,15 @@ private:
 };
 
 // Collects the bytes in memory. For tests, it can be told to fail once a
-// number of bytes has been delivered, or on every write_at.
+// number of bytes has been delivered, or on every write_at, or to stand for
+// an output that cannot be rewritten (a pipe).
 class MemoryOutput final : public Output {
 public:
     std::vector<std::uint8_t> bytes;
     std::size_t fail_after = SIZE_MAX;
     bool fail_rewrite = false;
-    bool rewritable() const override { return true; }
+    bool can_rewrite = true;
+    bool rewritable() const override { return can_rewrite; }
 
 protected:
     bool deliver(const std::uint8_t* buf, std::size_t n) override;

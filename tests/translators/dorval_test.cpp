@@ -22,11 +22,13 @@ struct DorvalRun {
     ParsedSheet sheet;
 };
 
-DorvalRun convert(std::string_view dif, DorvalOptions options = {}, std::size_t fail_after = SIZE_MAX) {
+DorvalRun convert(std::string_view dif, DorvalOptions options = {}, std::size_t fail_after = SIZE_MAX,
+                  bool can_rewrite = true) {
     SpanInput in(dif);
     ByteReader reader(in);
     MemoryOutput out;
     out.fail_after = fail_after;
+    out.can_rewrite = can_rewrite;
     StringMessages msg;
     DorvalRun r;
     r.outcome = dif_to_worksheet(reader, out, options, msg);
@@ -142,7 +144,7 @@ TEST(Dorval, PlacementAndWorksheetEdges) {
     expect_number(r.sheet, 27, 4, 2);
     // At IV the second tuple lies past the last column: left out and reported.
     r = convert(two, {DifOrder::ByRows, 255, 0});
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1, and the output is kept
     expect_number(r.sheet, 255, 0, 1);
     EXPECT_EQ(r.sheet.cells.size(), 1u);
     EXPECT_TRUE(r.sheet.ended);
@@ -171,6 +173,43 @@ TEST(Dorval, MissingCountsTakeTheRangeFromTheData) {
     EXPECT_EQ(r.sheet.cells.size(), 3u);
 }
 
+TEST(Dorval, TheActiveRangeCoversEveryCellWhateverTheHeaderSays) {
+    // Two tuples of three values by rows: the cells are A1..B3. Counts that
+    // do not fit the worksheet, or the data, never give a range that misses
+    // a cell; counts beyond the worksheet end at its edge.
+    const std::string data = std::string(kBot) + "0,1\nV\n0,2\nV\n0,3\nV\n" + kBot + "0,4\nV\n0,5\nV\n0,6\nV\n" + kEod;
+    const auto with_counts = [&](const std::string& vectors, const std::string& tuples) {
+        return "VECTORS\n0," + vectors + "\n\"\"\nTUPLES\n0," + tuples + "\n\"\"\nDATA\n0,0\n\"\"\n" + data;
+    };
+    struct Case {
+        std::string dif;
+        int c2, r2;
+    } cases[] = {
+        {with_counts("3", "2"), 1, 2},
+        {with_counts("0", "0"), 1, 2},
+        {with_counts("-5", "-1"), 1, 2},
+        {with_counts("1", "1"), 1, 2},                    // fewer than the data holds
+        {with_counts("5000", "300"), 255, 2047},          // past IV and row 2048
+        {with_counts("3", "1099511627776"), 255, 2},
+        {"DATA\n0,0\n\"\"\n" + data, 1, 2},            // no counts at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dif.substr(0, 40));
+        const DorvalRun r = convert(c.dif);
+        EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+        ASSERT_TRUE(r.sheet.active);
+        EXPECT_EQ(r.sheet.active->c1, 0);
+        EXPECT_EQ(r.sheet.active->r1, 0);
+        EXPECT_EQ(r.sheet.active->c2, c.c2);
+        EXPECT_EQ(r.sheet.active->r2, c.r2);
+        EXPECT_EQ(r.sheet.cells.size(), 6u);
+        expect_number(r.sheet, 1, 2, 6);
+        // Into an output that cannot be rewritten (a pipe) the cells wait
+        // for the range: the same file.
+        EXPECT_EQ(convert(c.dif, {}, SIZE_MAX, false).bytes, r.bytes);
+    }
+}
+
 TEST(Dorval, HeaderItemProblemsSkipTheItem) {
     struct Case {
         const char* line2;
@@ -185,7 +224,7 @@ TEST(Dorval, HeaderItemProblemsSkipTheItem) {
         const std::string dif = std::string("VECTORS\n") + c.line2 + "\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\n" +
                                 "UNKNOWN\nnonsense\n\"\"\nDATA\n0,0\n\"\"\n" + kBot + "0,5\nV\n" + kEod;
         const DorvalRun r = convert(dif);
-        EXPECT_EQ(r.status, kFailed) << c.line2;
+        EXPECT_EQ(r.outcome, Outcome::Reported) << c.line2;
         EXPECT_EQ(r.messages, std::string(c.message) + "21 lines read\n");
         EXPECT_TRUE(r.sheet.ended);
         expect_number(r.sheet, 0, 0, 5);

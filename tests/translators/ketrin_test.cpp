@@ -97,6 +97,21 @@ TEST(Ketrin, ExampleByteForByte) {
     EXPECT_EQ(r.bytes, expect);
 }
 
+TEST(Ketrin, CellsAndWidthsCountFromTheCornerOfTheSavedRange) {
+    // The example as an extract of C5..D7: the range and range names stand
+    // where they were in the worksheet, cells and column widths count from
+    // the range's corner. The table comes out as from the whole worksheet.
+    const KetrinRun whole = convert(example().width(0, 12).bytes());
+    const KetrinRun extract = convert(example().width(0, 12).active({2, 4, 3, 6}).bytes());
+    EXPECT_EQ(extract.outcome, Outcome::Converted) << extract.messages;
+    EXPECT_EQ(extract.bytes, whole.bytes);
+    EXPECT_EQ(dbase::get_field(extract.bytes.data() + 8).length, 12);
+
+    const KetrinRun named = convert(example().active({2, 4, 3, 6}).name("PART", {2, 4, 3, 5}).bytes(), "PART");
+    EXPECT_EQ(named.outcome, Outcome::Converted) << named.messages;
+    EXPECT_EQ(named.records(19), (std::vector<std::string>{" Smith        12.50"}));
+}
+
 TEST(Ketrin, ACellOutOfRowOrderStopsTheRun) {
     // A cell of row 2 after row 3 has begun: the run stops before the
     // output is complete, and the program drops it.
@@ -157,7 +172,7 @@ TEST(Ketrin, FieldTextsFromCells) {
         .cell(number_cell(2, 2, WorkingValue::na().to_double()))
         .cell(label_cell(3, 2, "'abcdefg"));
     const KetrinRun r = convert(b.bytes());
-    EXPECT_EQ(r.status, kFailed);   // the number too wide is reported
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1 for the number too wide; the file is kept
     EXPECT_EQ(r.messages, "EOF\n1 numbers too wide for their fields were written as asterisks\n");
     auto field = [&](int i) { return dbase::get_field(r.bytes.data() + 8 + 16 * i); };
     EXPECT_EQ(field(0).name_text(), "DESCRIPTIO");

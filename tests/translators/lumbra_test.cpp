@@ -123,7 +123,7 @@ TEST(Lumbra, FieldValues) {
 TEST(Lumbra, TooManyRecordsKeepsTheFirst2047) {
     std::vector<std::string> records(2048, " x");
     const LumbraRun r = convert(dbf_file({{"F", 'C', 1}}, records));
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1; the rows the worksheet holds are kept
     EXPECT_EQ(r.messages, "too many records\n");
     EXPECT_TRUE(r.sheet.ended);
     EXPECT_EQ(r.sheet.cells.size(), 2048u);   // the name and 2047 records
@@ -153,13 +153,11 @@ TEST(Lumbra, ShortFilesAndForeignHeaders) {
         EXPECT_FALSE(r.header_read) << c.what;
         EXPECT_EQ(r.messages, c.messages) << c.what;
     }
-    // A file that ends inside a record keeps the records before it.
+    // A file that ends inside a record: its table is not all there, and the
+    // conversion fails (the program leaves no output).
     const LumbraRun r = convert(std::vector<std::uint8_t>(good.begin(), good.end() - 5));
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_EQ(r.messages, "error reading input\n");
-    EXPECT_TRUE(r.sheet.ended);
-    EXPECT_EQ(r.sheet.at(0, 1)->label, "'Smith");
-    EXPECT_EQ(r.sheet.at(0, 2), nullptr);
 }
 
 TEST(Lumbra, AFailedWriteLeavesNoEndRecord) {

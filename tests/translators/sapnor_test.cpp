@@ -98,6 +98,27 @@ TEST(Sapnor, RowsAfterTheLastCellAreNotWritten) {
     EXPECT_EQ(r.dif, header(2, 10) + lines({"-1,0", "BOT", "1,0", "\"\"", "0,1", "V"}) + kEnd);
 }
 
+TEST(Sapnor, CellsCountFromTheCornerOfTheSavedRange) {
+    // An extract of C5..D6: the range stands where it was, the cells count
+    // from its corner. The cell at C5 itself (2, 4 counted from A1) lies
+    // outside such a table.
+    using testing::integer_cell;
+    const auto extract = [](std::vector<SheetCell> cells) {
+        WorksheetBuilder b;
+        b.active({2, 4, 3, 5});
+        for (const SheetCell& c : cells) b.cell(c);
+        return b.bytes();
+    };
+    SapnorRun r = convert(extract({integer_cell(0, 0, 1), integer_cell(1, 0, 2), integer_cell(1, 1, 4)}));
+    EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+    EXPECT_EQ(r.dif, header(2, 2) + lines({"-1,0", "BOT", "0,1", "V", "0,2", "V", "-1,0", "BOT", "1,0", "\"\"",
+                                           "0,4", "V"}) +
+                         kEnd);
+    r = convert(extract({integer_cell(2, 4, 1)}));
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.messages, "Illegal cell coordinates\n");
+}
+
 // A worksheet file from its records: begin, range, the cells given, end.
 std::vector<std::uint8_t> records(std::vector<SheetCell> cells, testing::SheetRange range = {0, 0, 1, 1}) {
     VectorSink out;
@@ -120,11 +141,8 @@ TEST(Sapnor, CellsOutOfOrderRepeatedOrOutsideTheRangeAreIllegal) {
     };
     for (const auto& cells : cases) {
         const SapnorRun r = convert(records(cells));
-        EXPECT_EQ(r.status, kFailed);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
         EXPECT_EQ(r.messages, "Illegal cell coordinates\n");
-        // What was written stays, and it never passes the range's end.
-        EXPECT_EQ(r.dif.find("EOD"), std::string::npos);
-        EXPECT_LE(std::count(r.dif.begin(), r.dif.end(), '\n'), 12 + 2 * 6);
     }
 }
 
