@@ -161,6 +161,8 @@ bool FileOutput::create(const std::string& path) {
         target_ = target;
         return true;
     }
+    // A file we may not write stays protected, though its directory would let us replace it.
+    if (had_file && ::access(target.c_str(), W_OK) != 0) return false;
     const std::string dir = directory_of(target), name = name_of(target);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         std::string temp = dir + "/.~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(++serial_);
