@@ -21,6 +21,7 @@ constexpr FileMessages kFileMessages = {
     "VisiCalc file and worksheet file are the same file: %s",
     "Cannot create worksheet file: %s",
     kWriteError,
+    "",   // the output is always named as typed
 };
 
 // What a letter after "/F" sets.
@@ -170,7 +171,7 @@ void LineConverter::value(std::string_view text) {
 
 }  // namespace
 
-int visicalc_to_worksheet(ByteReader& in, Output& out, Messages& report, Messages& err) {
+Outcome visicalc_to_worksheet(ByteReader& in, Output& out, Messages& report, Messages& err) {
     VisicalcLineReader lines(in);
     LineConverter converter(out, report);
     std::string line;
@@ -180,13 +181,13 @@ int visicalc_to_worksheet(ByteReader& in, Output& out, Messages& report, Message
         if (out.ok()) write_file_end(out);
     } catch (const std::bad_alloc&) {
         err.line("Out of memory");
-        return kFailed;
+        return Outcome::Failed;
     }
     if (!out.flush()) {
         err.line(kWriteError);
-        return kFailed;
+        return Outcome::Failed;
     }
-    return converter.reported() ? kFailed : kConverted;
+    return converter.reported() ? Outcome::Reported : Outcome::Converted;
 }
 
 int run_brevin(const std::vector<std::string>& args, Messages& report, Messages& err) {
@@ -195,7 +196,7 @@ int run_brevin(const std::vector<std::string>& args, Messages& report, Messages&
         err.line("brevin input output");
         return kUsage;
     }
-    return run_translator(args[0], args[1], kFileMessages, err,
+    return run_translator(args[0], {args[1]}, kFileMessages, err,
                           [&](ByteReader& in, Output& out) { return visicalc_to_worksheet(in, out, report, err); });
 }
 

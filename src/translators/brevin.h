@@ -12,8 +12,8 @@ namespace zel::translators {
 
 // Converts the VisiCalc text of `in` into a worksheet on `out`. What cannot
 // be converted is reported on `report` and the conversion goes on; a failed
-// write is reported on `err` and ends it. Returns the exit status.
-int visicalc_to_worksheet(ByteReader& in, Output& out, Messages& report, Messages& err);
+// write is reported on `err` and ends it.
+Outcome visicalc_to_worksheet(ByteReader& in, Output& out, Messages& report, Messages& err);
 
 // The whole program: `brevin visicalcfile worksheetfile`, names used as
 // given. Conversion reports go to `report` (standard output), failures of

@@ -39,15 +39,16 @@ constexpr Indicator kIndicators[] = {
 
 }  // namespace
 
-bool DifLineReader::next(std::string& line, std::size_t max) {
+bool DifLineReader::next(std::string& line) {
     line.clear();
+    cut_ = false;
     bool any = false;
-    if (carried_cr_) {
-        // A split fell just before a carriage return that ends no line.
-        carried_cr_ = false;
-        line.push_back('\r');
-        any = true;
-    }
+    const auto keep = [&](char ch) {
+        if (line.size() < kLineKept)
+            line.push_back(ch);
+        else
+            cut_ = true;
+    };
     for (;;) {
         const int c = ended_ ? -1 : in_.peek();
         if (c < 0 || c == kCtrlZ) {
@@ -67,30 +68,34 @@ bool DifLineReader::next(std::string& line, std::size_t max) {
                 break;
             }
             // A carriage return that ends no line is a character of it.
-            if (line.size() == max) {
-                carried_cr_ = true;
-                break;
-            }
-            line.push_back('\r');
+            keep('\r');
             continue;
         }
-        if (line.size() == max) break;   // the rest comes back as the next line
         in_.get();
-        line.push_back(static_cast<char>(c));
+        keep(static_cast<char>(c));
     }
     ++lines_;
     return true;
 }
 
-std::string_view dif_unquote(std::string_view line) {
-    if (line.empty() || line[0] != '"') return line;
-    const std::size_t close = line.find('"', 1);
-    if (close == std::string_view::npos) return line;
-    return line.substr(1, close - 1);
+std::string dif_unquote(std::string_view line, bool cut) {
+    if (line.empty() || line[0] != '"') return std::string(line);
+    std::string text;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            text.push_back(line[i]);
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            text.push_back('"');
+            ++i;
+        } else {
+            return text;   // the closing quote; what follows it is no part of the value
+        }
+    }
+    return cut ? text : std::string(line);
 }
 
 DifTopic dif_topic(std::string_view first_line) {
-    const std::string_view name = dif_unquote(first_line);
+    const std::string name = dif_unquote(first_line);
     for (const TopicName& t : kTopics)
         if (t.name == name) return t.topic;
     return DifTopic::Unknown;
@@ -169,7 +174,10 @@ void DifWriter::label(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '"';
-    quoted += text;
+    for (const char ch : text) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
     quoted += '"';
     item("1,0", quoted);
 }

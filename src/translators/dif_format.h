@@ -15,28 +15,31 @@
 namespace zel::translators {
 
 // Reads lines: a line feed ends a line and a carriage return just before it
-// is dropped; a Ctrl-Z byte ends the file. A line longer than the buffer it
-// is read into is split, its remainder coming back as the next line.
+// is dropped; a Ctrl-Z byte ends the file. A line of any length is read
+// whole; of a very long one only the first kLineKept characters are kept
+// (far more than any cell or number takes).
 class DifLineReader {
 public:
-    static constexpr std::size_t kShortLine = 39;   // first line of every item
-    static constexpr std::size_t kLongLine = 255;   // every other line
+    static constexpr std::size_t kLineKept = 4096;
     explicit DifLineReader(ByteReader& in) : in_(in) {}
-    // Reads the next line of at most `max` characters; false at the end of the file.
-    bool next(std::string& line, std::size_t max);
-    // Lines read so far (parts of split lines each count).
+    // Reads the next line; false at the end of the file.
+    bool next(std::string& line);
+    // Whether the line read last was longer than what was kept of it.
+    bool cut() const { return cut_; }
     std::uint64_t lines_read() const { return lines_; }
 
 private:
     ByteReader& in_;
     std::uint64_t lines_ = 0;
     bool ended_ = false;
-    bool carried_cr_ = false;
+    bool cut_ = false;
 };
 
 // A string value: when the line starts with a double quote, what lies
-// between it and the next one; without a closing quote, the whole line.
-std::string_view dif_unquote(std::string_view line);
+// between it and the next single double quote, each doubled double quote
+// in it standing for one; without a closing quote, the whole line (or,
+// when the line was `cut`, all of it after the opening quote).
+std::string dif_unquote(std::string_view line, bool cut = false);
 
 enum class DifTopic { Unknown, Table, Vectors, Tuples, Data };
 // The topic named by a header item's first line (quotes removed, exact case).
@@ -69,6 +72,7 @@ DifItem dif_item(std::int64_t type, std::string_view text);
 double dif_number(std::string_view text);
 
 // Writes DIF text; every line ends with a carriage return and a line feed.
+// A double quote inside a label is written doubled.
 class DifWriter {
 public:
     explicit DifWriter(ByteSink& out) : out_(out) {}

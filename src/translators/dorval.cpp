@@ -43,6 +43,7 @@ constexpr FileMessages kFileMessages = {
     "input and output are the same file = \"%s\"",
     "can't open output file = \"%s\"",
     kWriteError,
+    "output file = \"%s\" exists; to replace it, give \"%s\" as the output file",
 };
 
 constexpr std::uint8_t kCellFormat = fmt::kDefault;
@@ -82,12 +83,14 @@ private:
     bool started_ = false;
 };
 
-// The cell records, with what is known of the table's extent. When the
-// header gives both counts the records stream straight to the output;
-// otherwise they wait in memory until the extent of the data is known.
+// The cell records, with the extent of the cells written. Where the output
+// can be rewritten the records stream straight to it and the active range
+// before them is put right at the end; otherwise they wait in memory until
+// the range is known.
 class CellWriter {
 public:
-    CellWriter(Output& out, bool streaming) : out_(out), streaming_(streaming) {}
+    explicit CellWriter(Output& out) : out_(out), streaming_(out.rewritable()) {}
+    bool streaming() const { return streaming_; }
     ByteSink& sink() { return streaming_ ? static_cast<ByteSink&>(out_) : held_; }
     // False when the cell lies beyond the worksheet (it is then counted, not written).
     bool place(long col, long row) {
@@ -131,9 +134,7 @@ enum class HeaderEnd { Data, EndOfFile };
 HeaderEnd read_header(DifLineReader& lines, HeaderCounts& counts, bool& reported, Messages& msg) {
     std::string topic, numbers, text;
     for (;;) {
-        if (!lines.next(topic, DifLineReader::kShortLine) || !lines.next(numbers, DifLineReader::kLongLine) ||
-            !lines.next(text, DifLineReader::kLongLine))
-            return HeaderEnd::EndOfFile;
+        if (!lines.next(topic) || !lines.next(numbers) || !lines.next(text)) return HeaderEnd::EndOfFile;
         const DifTopic t = dif_topic(topic);
         if (t == DifTopic::Unknown) continue;
         const DifPair p = dif_pair(numbers);
@@ -168,21 +169,30 @@ HeaderEnd read_header(DifLineReader& lines, HeaderCounts& counts, bool& reported
     }
 }
 
-// The last column or row of the table: from its count when the header gave
-// one, else from the cells written; never beyond the worksheet.
+// The last column or row of the table: what the header's count gives from
+// the start (a count of 1 or more; any other count gives nothing), taken
+// out to the last cell written, and never beyond the worksheet. -1 when
+// neither gives one.
 long range_end(long start, bool known, std::int64_t count, long data_max, long last) {
-    const std::int64_t end = known ? start + count - 1 : data_max;
+    std::int64_t end = data_max;
+    if (known && count >= 1) end = std::max<std::int64_t>(end, start + std::min<std::int64_t>(count, last + 1) - 1);
     return static_cast<long>(std::min<std::int64_t>(end, last));
 }
 
-void write_range(Output& out, const DorvalOptions& o, const HeaderCounts& h, const CellWriter& cells) {
+// The active range: from A1, as the worksheet holding the table is saved,
+// to the table's last column and row. Cells count from A1 too, so every
+// reader (the spreadsheet's, sapnor's, ketrin's) finds them at the placement.
+void write_range(ByteSink& out, const DorvalOptions& o, const HeaderCounts& h, const CellWriter& cells) {
     const bool by_rows = o.order == DifOrder::ByRows;
     const long end_col = by_rows ? range_end(o.start_col, h.has_tuples, h.tuples, cells.max_col(), kColumns - 1)
                                  : range_end(o.start_col, h.has_vectors, h.vectors, cells.max_col(), kColumns - 1);
     const long end_row = by_rows ? range_end(o.start_row, h.has_vectors, h.vectors, cells.max_row(), kRows - 1)
                                  : range_end(o.start_row, h.has_tuples, h.tuples, cells.max_row(), kRows - 1);
-    write_active_range(out, o.start_col, o.start_row, int(end_col), int(end_row));
+    write_active_range(out, 0, 0, int(end_col), int(end_row));
 }
+
+// Where the active range stands in the output: right after FILE_BEGIN.
+constexpr std::uint64_t kRangeOffset = rec::kHeadSize + 2;
 
 enum class DataEnd { EndOfData, Failed, WriteFailed };
 
@@ -190,8 +200,7 @@ DataEnd read_data(DifLineReader& lines, Placement& at, CellWriter& cells, Output
     std::string first, second;
     for (;;) {
         if (!out.ok()) return DataEnd::WriteFailed;
-        if (!lines.next(first, DifLineReader::kShortLine) || !lines.next(second, DifLineReader::kLongLine))
-            return DataEnd::Failed;
+        if (!lines.next(first) || !lines.next(second)) return DataEnd::Failed;
         const DifPair p = dif_pair(first);
         if (p.status == DifPair::NotNumeric) {
             msg.line("non-numeric data type indicator");
@@ -201,7 +210,7 @@ DataEnd read_data(DifLineReader& lines, Placement& at, CellWriter& cells, Output
             msg.line("invalid data line");
             return DataEnd::Failed;
         }
-        const std::string_view text = dif_unquote(second);
+        const std::string text = dif_unquote(second, lines.cut());
         const DifItem kind = dif_item(p.first, text);
         switch (kind) {
             case DifItem::EndOfData: return DataEnd::EndOfData;
@@ -253,7 +262,7 @@ std::optional<DorvalCommand> parse_dorval_arguments(const std::vector<std::strin
     }
     DorvalCommand cmd;
     cmd.input = with_default_extension(args[0], "DIF");
-    cmd.output = with_forced_extension(args[1], "WKS");
+    cmd.output = output_name(with_forced_extension(args[1], "WKS"), args[1]);
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.empty() || a[0] != '-') continue;
@@ -290,64 +299,61 @@ std::optional<DorvalCommand> parse_dorval_arguments(const std::vector<std::strin
 namespace {
 
 struct RunResult {
-    bool reported = false;       // a failure was reported
-    bool complete = false;       // FILE_END written
-    bool write_failed = false;
+    bool reported = false;   // something the output cannot hold was reported
+    bool failed = false;     // the conversion stopped before its end
 };
 
 void convert(DifLineReader& lines, Output& out, const DorvalOptions& options, Messages& msg, RunResult& r) {
     HeaderCounts counts;
     if (read_header(lines, counts, r.reported, msg) == HeaderEnd::EndOfFile) {
         msg.line("file ends before the DATA item");
-        r.reported = true;
+        r.failed = true;
+        return;
+    }
+    CellWriter cells(out);
+    write_file_begin(out);
+    if (cells.streaming()) write_range(out, options, counts, cells);   // put right at the end
+    Placement at(options);
+    const DataEnd end = read_data(lines, at, cells, out, msg);
+    if (end != DataEnd::EndOfData) {
+        if (end == DataEnd::Failed) msg.line("no end of data mark");
+        r.failed = true;
+        return;
+    }
+    if (cells.streaming()) {
+        VectorSink range;
+        write_range(range, options, counts, cells);
+        out.write_at(kRangeOffset, range.bytes.data(), range.bytes.size());
     } else {
-        const bool streaming = counts.has_vectors && counts.has_tuples;
-        CellWriter cells(out, streaming);
-        write_file_begin(out);
-        if (streaming) write_range(out, options, counts, cells);
-        Placement at(options);
-        const DataEnd end = read_data(lines, at, cells, out, msg);
-        if (end == DataEnd::WriteFailed) {
-            r.write_failed = true;
-        } else {
-            if (end == DataEnd::Failed) {
-                msg.line("no end of data mark");
-                r.reported = true;
-            }
-            if (!streaming) {
-                write_range(out, options, counts, cells);
-                cells.release_held();
-            }
-            if (end == DataEnd::EndOfData) {
-                write_file_end(out);
-                r.complete = true;
-            }
-            if (cells.dropped()) {
-                msg.line(format_text("%llu values lie beyond the worksheet's last column or row and were not written",
-                                     static_cast<unsigned long long>(cells.dropped())));
-                r.reported = true;
-            }
-        }
+        write_range(out, options, counts, cells);
+        cells.release_held();
+    }
+    write_file_end(out);
+    if (cells.dropped()) {
+        msg.line(format_text("%llu values lie beyond the worksheet's last column or row and were not written",
+                             static_cast<unsigned long long>(cells.dropped())));
+        r.reported = true;
     }
 }
 
 }  // namespace
 
-int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, Messages& msg) {
+Outcome dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, Messages& msg) {
     DifLineReader lines(in);
     RunResult r;
     try {
         convert(lines, out, options, msg, r);
     } catch (const std::bad_alloc&) {
         msg.line("out of memory");
-        r.reported = true;
+        r.failed = true;
     }
-    if (!out.flush() || r.write_failed) {
+    if (!out.flush()) {
         msg.line(kWriteError);
-        r.reported = true;
+        r.failed = true;
     }
     msg.line(format_text("%llu lines read", static_cast<unsigned long long>(lines.lines_read())));
-    return r.complete && !r.reported ? kConverted : kFailed;
+    if (r.failed) return Outcome::Failed;
+    return r.reported ? Outcome::Reported : Outcome::Converted;
 }
 
 int run_dorval(const std::vector<std::string>& args, Messages& msg) {

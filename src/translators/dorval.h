@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "translators/translator_io.h"
+#include "translators/translator_run.h"
 
 namespace zel::translators {
 
@@ -20,7 +21,7 @@ struct DorvalOptions {
 
 struct DorvalCommand {
     std::string input;    // default extension DIF
-    std::string output;   // extension always WKS
+    OutputName output;    // extension always WKS
     DorvalOptions options;
 };
 
@@ -33,8 +34,8 @@ std::optional<DorvalCommand> parse_dorval_arguments(const std::vector<std::strin
 std::optional<int> column_from_letters(std::string_view letters);
 
 // Converts the DIF text of `in` into worksheet records on `out` and reports
-// on `msg`, ending with the lines read. Returns the exit status.
-int dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, Messages& msg);
+// on `msg`, ending with the lines read.
+Outcome dif_to_worksheet(ByteReader& in, Output& out, const DorvalOptions& options, Messages& msg);
 
 // The whole program.
 int run_dorval(const std::vector<std::string>& args, Messages& msg);

@@ -29,6 +29,7 @@ constexpr FileMessages kFileMessages = {
     "input and output are the same file %s",
     "can't open output %s",
     kWriteError,
+    "output %s exists; to replace it, give %s as the output file",
 };
 
 enum class Step { GoOn, TableEnds, Stop };
@@ -49,7 +50,7 @@ public:
 private:
     Step begin(const RecordReader& rec);
     Step cell(const RecordReader& rec);
-    Step header_cell(int k, int col, const RecordReader& rec);
+    Step header_cell(int k, int file_col, bool last, const RecordReader& rec);
     Step complete_header();
     Step incomplete_header();
     Step emit();
@@ -71,7 +72,8 @@ private:
     bool begun_ = false;            // FILE_BEGIN seen
     bool range_fixed_ = false;      // a cell has come: the range no longer changes
     bool matched_ = false;          // the range name was found
-    int c1_ = 0, r1_ = 0, c2_ = 0, r2_ = 0;
+    int c1_ = 0, r1_ = 0, c2_ = 0, r2_ = 0;   // the table, where it stood in the saved worksheet
+    int origin_col_ = 0, origin_row_ = 0;     // the corner the cells count from
     std::array<std::uint8_t, kColumns> widths_{};
 
     dbase::Fields fields_{};
@@ -94,14 +96,17 @@ Step TableWriter::record(const RecordReader& rec) {
         case rec::FILE_END: msg_.line("EOF"); return Step::TableEnds;
         case rec::ACTIVE_RANGE:
             if (rec.length() < 8) return fail(kInvalidFile);
-            if (!matched_ && !range_fixed_) {
-                c1_ = get_i16(d), r1_ = get_i16(d + 2), c2_ = get_i16(d + 4), r2_ = get_i16(d + 6);
+            if (!range_fixed_) {
+                // The cells count from the range's corner: A1 for a whole
+                // worksheet, the corner of an extracted range.
+                origin_col_ = get_u16(d), origin_row_ = get_u16(d + 2);
+                if (!matched_) c1_ = get_i16(d), r1_ = get_i16(d + 2), c2_ = get_i16(d + 4), r2_ = get_i16(d + 6);
             }
             return Step::GoOn;
         case rec::WINDOW_ONE:
             if (rec.length() > 6) widths_.fill(d[6]);
             return Step::GoOn;
-        case rec::COLUMN_WIDTH_ONE:
+        case rec::COLUMN_WIDTH_ONE:   // its column counts from the range's corner, as the cells do
             if (rec.length() >= 3 && get_u16(d) < widths_.size()) widths_[get_u16(d)] = d[2];
             return Step::GoOn;
         case rec::RANGE_NAME:
@@ -140,13 +145,13 @@ Step TableWriter::cell(const RecordReader& rec) {
     }
     if (fields() > static_cast<int>(dbase::kMaxFields)) return fail("too many fields/columns");
     const CellHead head = cell_head(rec.data().data());
-    const int c = head.col, r = head.row;
-    if (c >= kColumns || r >= kRows) return Step::GoOn;   // not a worksheet cell
+    if (head.col >= kColumns || head.row >= kRows) return Step::GoOn;   // not a worksheet cell
+    const int c = head.col + origin_col_, r = head.row + origin_row_;   // where it stood when saved
     const bool below = multi_row() && r > r2_;
     if (c < c1_ || c > c2_ || r < r1_ || below) return below ? Step::TableEnds : Step::GoOn;
     const int k = c - c1_;
 
-    if (r == r1_) return header_cell(k, c, rec);
+    if (r == r1_) return header_cell(k, head.col, c == c2_, rec);
 
     if (!header_complete_) return incomplete_header();
     if (r < buffer_row_) return fail("worksheet cells out of row order");
@@ -171,16 +176,16 @@ Step TableWriter::cell(const RecordReader& rec) {
     return Step::GoOn;
 }
 
-Step TableWriter::header_cell(int k, int col, const RecordReader& rec) {
+Step TableWriter::header_cell(int k, int file_col, bool last, const RecordReader& rec) {
     if (header_complete_) return fail("worksheet cells out of row order");
     if (rec.type() != rec::LABEL_CELL) return fail("field name not label cell");
     dbase::Field& f = fields_[static_cast<std::size_t>(k)];
     const std::string_view text = label_text(rec.data());
     f.name.fill('\0');
     for (std::size_t i = 0; i < text.size() && i < dbase::kNameChars; ++i) f.name[i] = ascii_upper(text[i]);
-    f.length = widths_[static_cast<std::size_t>(col)];
+    f.length = widths_[static_cast<std::size_t>(file_col)];
     named_[static_cast<std::size_t>(k)] = true;
-    return col == c2_ ? complete_header() : Step::GoOn;
+    return last ? complete_header() : Step::GoOn;
 }
 
 Step TableWriter::complete_header() {
@@ -318,8 +323,8 @@ void status_line(Messages& msg, std::uint64_t pos, unsigned addr) {
                          addr, 2u));
 }
 
-int convert(ByteReader& in, Output& out, const std::optional<std::string>& range_name, DbaseDate today,
-            Messages& msg) {
+Outcome convert(ByteReader& in, Output& out, const std::optional<std::string>& range_name, DbaseDate today,
+                Messages& msg) {
     TableWriter table(out, range_name, today, msg);
     RecordReader rec(in);
     for (;;) {
@@ -327,29 +332,29 @@ int convert(ByteReader& in, Output& out, const std::optional<std::string>& range
             case RecordReader::Status::EndInType:
                 msg.line("error reading record type");
                 status_line(msg, rec.record_start(), 0);
-                return kFailed;
+                return Outcome::Failed;
             case RecordReader::Status::EndInLength:
                 msg.line("error reading record length");
                 status_line(msg, rec.record_start(), 2);
-                return kFailed;
+                return Outcome::Failed;
             default: break;
         }
         try {
             if (rec.read_data() != RecordReader::Status::Ok) {
                 msg.line("error reading record data");
-                return kFailed;
+                return Outcome::Failed;
             }
         } catch (const std::bad_alloc&) {
             msg.line("out of memory for worksheet record");
             msg.line(format_text("size:%u", unsigned(rec.length())));
-            return kFailed;
+            return Outcome::Failed;
         }
         const Step step = table.record(rec);
-        if (step == Step::Stop) return kFailed;
+        if (step == Step::Stop) return Outcome::Failed;
         if (step == Step::TableEnds) break;
     }
-    if (!table.finish()) return kFailed;
-    return table.warned() ? kFailed : kConverted;
+    if (!table.finish()) return Outcome::Failed;
+    return table.warned() ? Outcome::Reported : Outcome::Converted;
 }
 
 }  // namespace
@@ -373,7 +378,8 @@ std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::strin
     }
     KetrinCommand cmd;
     cmd.input = with_default_extension(args[0], "WKS");
-    cmd.output = args.size() > 1 ? with_default_extension(args[1], "DBF") : with_forced_extension(args[0], "DBF");
+    cmd.output = args.size() > 1 ? output_name(with_default_extension(args[1], "DBF"), args[1])
+                                 : output_name(with_forced_extension(args[0], "DBF"), {});
     if (args.size() > 2) {
         std::string name = args[2];
         for (char& ch : name) ch = ascii_upper(ch);
@@ -382,11 +388,9 @@ std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::strin
     return cmd;
 }
 
-int worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::string>& range_name,
-                       DbaseDate today, Messages& msg) {
-    const int status = convert(in, out, range_name, today, msg);
-    out.flush();   // a run that stops leaves what it wrote
-    return status;
+Outcome worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::string>& range_name,
+                           DbaseDate today, Messages& msg) {
+    return convert(in, out, range_name, today, msg);
 }
 
 int run_ketrin(const std::vector<std::string>& args, DbaseDate today, Messages& msg) {

@@ -9,6 +9,7 @@
 
 #include "platform/host_clock.h"
 #include "translators/translator_io.h"
+#include "translators/translator_run.h"
 
 namespace zel::translators {
 
@@ -25,7 +26,7 @@ std::optional<DbaseDate> dbase_date(const CalendarDate& date);
 
 struct KetrinCommand {
     std::string input;                       // default extension WKS
-    std::string output;                      // default extension DBF
+    OutputName output;                       // default extension DBF
     std::optional<std::string> range_name;   // upper-cased
 };
 
@@ -34,10 +35,9 @@ struct KetrinCommand {
 std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::string>& args, Messages& msg);
 
 // Converts the worksheet records of `in` into a dBASE II file on `out`, which
-// must allow rewriting its start; `today` goes into the header. Returns the
-// exit status.
-int worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::string>& range_name,
-                       DbaseDate today, Messages& msg);
+// must allow rewriting its start; `today` goes into the header.
+Outcome worksheet_to_dbase(ByteReader& in, Output& out, const std::optional<std::string>& range_name,
+                           DbaseDate today, Messages& msg);
 
 // The whole program.
 int run_ketrin(const std::vector<std::string>& args, DbaseDate today, Messages& msg);

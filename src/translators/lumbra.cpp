@@ -27,6 +27,7 @@ constexpr FileMessages kFileMessages = {
     "input and output are the same file: \"%s\"",
     "can't open output file: \"%s\"",
     kWriteError,
+    "output file: \"%s\" exists; to replace it, give \"%s\" as the output file",
 };
 
 constexpr std::uint8_t kLabelFormat = fmt::kDefault;
@@ -100,7 +101,7 @@ std::optional<DbaseTable> read_dbase_header(ByteReader& in, Messages& msg) {
     return t;
 }
 
-int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Messages& msg) {
+Outcome dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Messages& msg) {
     const int n = t.field_count;
     write_file_begin(out);
     write_active_range(out, 0, 0, n - 1, std::min<int>(t.head.records, kRows - 1));
@@ -118,20 +119,20 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
         offset += t.fields[i].length;
     }
 
-    bool reported = false;
+    Outcome outcome = Outcome::Converted;
     std::vector<std::uint8_t> record(t.head.record_length);
     int row = 0;
     for (unsigned i = 0; i < t.head.records; ++i) {
         if (!out.ok()) break;
         if (in.read(record.data(), record.size()) != record.size()) {
             msg.line("error reading input");
-            reported = true;
+            outcome = Outcome::Failed;   // the file ends early: its table is not all there
             break;
         }
         if (record[0] != dbase::kLive) continue;
         if (++row >= kRows) {
             msg.line("too many records");
-            reported = true;
+            outcome = Outcome::Reported;   // the worksheet is full: the rows it holds stay
             break;
         }
         const char* text = reinterpret_cast<const char*>(record.data());
@@ -142,9 +143,9 @@ int dbase_to_worksheet(ByteReader& in, const DbaseTable& t, Output& out, Message
     if (out.ok()) write_file_end(out);
     if (!out.flush()) {
         msg.line(kWriteError);
-        return kFailed;
+        return Outcome::Failed;
     }
-    return reported ? kFailed : kConverted;
+    return outcome;
 }
 
 std::optional<LumbraCommand> parse_lumbra_arguments(const std::vector<std::string>& args, Messages& msg) {
@@ -154,7 +155,8 @@ std::optional<LumbraCommand> parse_lumbra_arguments(const std::vector<std::strin
     }
     LumbraCommand cmd;
     cmd.input = with_default_extension(args[0], "DBF");
-    cmd.output = args.size() > 1 ? with_default_extension(args[1], "WKS") : with_forced_extension(args[0], "WKS");
+    cmd.output = args.size() > 1 ? output_name(with_default_extension(args[1], "WKS"), args[1])
+                                 : output_name(with_forced_extension(args[0], "WKS"), {});
     return cmd;
 }
 

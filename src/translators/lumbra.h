@@ -7,6 +7,7 @@
 
 #include "translators/dbase_layout.h"
 #include "translators/translator_io.h"
+#include "translators/translator_run.h"
 
 namespace zel::translators {
 
@@ -20,13 +21,12 @@ struct DbaseTable {
 // that do not fit the record length, and returns nothing.
 std::optional<DbaseTable> read_dbase_header(ByteReader& in, Messages& msg);
 
-// Reads the records after the header and writes the worksheet. Returns the
-// exit status.
-int dbase_to_worksheet(ByteReader& in, const DbaseTable& table, Output& out, Messages& msg);
+// Reads the records after the header and writes the worksheet.
+Outcome dbase_to_worksheet(ByteReader& in, const DbaseTable& table, Output& out, Messages& msg);
 
 struct LumbraCommand {
     std::string input;    // default extension DBF
-    std::string output;   // default extension WKS
+    OutputName output;    // default extension WKS
 };
 
 // Reads the arguments after the program name; prints the usage text and

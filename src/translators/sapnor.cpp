@@ -23,6 +23,7 @@ constexpr FileMessages kFileMessages = {
     "Worksheet file and DIF file are the same file: %s",
     "Cannot create DIF file: %s",
     kWriteError,
+    "",   // the output is always named as typed
 };
 
 // The walk over the active range, row by row, writing the DIF items of the
@@ -80,6 +81,16 @@ bool range_is_valid(const std::uint8_t* d) {
     return c1 <= c2 && c2 < kColumns && r1 <= r2 && r2 < kRows;
 }
 
+// The columns and rows of a valid range; none for the form without cells.
+int range_columns(const std::uint8_t* d) {
+    if (get_u16(d + 4) == 0xFFFF || get_u16(d + 6) == 0xFFFF) return 0;
+    return get_u16(d + 4) - get_u16(d) + 1;
+}
+int range_rows(const std::uint8_t* d) {
+    if (get_u16(d + 4) == 0xFFFF || get_u16(d + 6) == 0xFFFF) return 0;
+    return get_u16(d + 6) - get_u16(d + 2) + 1;
+}
+
 Step cell_record(const RecordReader& rec, RangeWalk& walk, DifWriter& dif, Messages& err) {
     const std::uint8_t* d = rec.data().data();
     if (rec.length() < cell_record_minimum(rec.type())) {
@@ -102,12 +113,12 @@ Step cell_record(const RecordReader& rec, RangeWalk& walk, DifWriter& dif, Messa
     return Step::GoOn;
 }
 
-int convert(ByteReader& in, Output& out, Messages& err) {
+Outcome convert(ByteReader& in, Output& out, Messages& err) {
     RecordReader rec(in);
     if (rec.read_head() != RecordReader::Status::Ok || rec.type() != rec::FILE_BEGIN || rec.length() != 2 ||
         rec.read_data() != RecordReader::Status::Ok || get_u16(rec.data().data()) != rec::kWorksheetVersion) {
         err.line(kIllegalFile);
-        return kFailed;
+        return Outcome::Failed;
     }
     DifWriter dif(out);
     RangeWalk walk(dif);
@@ -115,15 +126,15 @@ int convert(ByteReader& in, Output& out, Messages& err) {
     for (;;) {
         if (rec.read_head() != RecordReader::Status::Ok) {
             err.line(kReadError);
-            return kFailed;
+            return Outcome::Failed;
         }
         if (rec.length() > kLongestRecord) {
             err.line(kIllegalFile);
-            return kFailed;
+            return Outcome::Failed;
         }
         if (rec.read_data() != RecordReader::Status::Ok) {
             err.line(kReadError);
-            return kFailed;
+            return Outcome::Failed;
         }
         Step step = Step::GoOn;
         switch (rec.type()) {
@@ -131,16 +142,19 @@ int convert(ByteReader& in, Output& out, Messages& err) {
                 // One range, before the cells: a second one would start a second table.
                 if (rec.length() < 8 || have_range) {
                     err.line(kIllegalFile);
-                    return kFailed;
+                    return Outcome::Failed;
                 }
                 const std::uint8_t* d = rec.data().data();
-                const int c1 = get_i16(d), r1 = get_i16(d + 2), c2 = get_i16(d + 4), r2 = get_i16(d + 6);
                 if (!range_is_valid(d)) {
                     err.line(kIllegalFile);
-                    return kFailed;
+                    return Outcome::Failed;
                 }
-                walk.set(c1, r1, c2, r2);
-                dif.header(c2 - c1 + 1, r2 - r1 + 1);
+                // The cells count from the range's corner (A1 for a whole
+                // worksheet, the corner of an extracted range): the table
+                // is the range moved to A1.
+                const int columns = range_columns(d), rows = range_rows(d);
+                walk.set(0, 0, columns - 1, rows - 1);
+                dif.header(columns, rows);
                 have_range = true;
                 break;
             }
@@ -151,7 +165,7 @@ int convert(ByteReader& in, Output& out, Messages& err) {
             case rec::FORMULA_CELL:
                 if (!have_range) {
                     err.line(kNoRange);
-                    return kFailed;
+                    return Outcome::Failed;
                 }
                 step = cell_record(rec, walk, dif, err);
                 break;
@@ -162,21 +176,21 @@ int convert(ByteReader& in, Output& out, Messages& err) {
                 break;
             default: break;
         }
-        if (step == Step::Failed) return kFailed;
-        if (!out.ok()) return kFailed;
-        if (step == Step::Done) return kConverted;
+        if (step == Step::Failed) return Outcome::Failed;
+        if (!out.ok()) return Outcome::Failed;
+        if (step == Step::Done) return Outcome::Converted;
     }
 }
 
 }  // namespace
 
-int worksheet_to_dif(ByteReader& in, Output& out, Messages& err) {
-    const int status = convert(in, out, err);
+Outcome worksheet_to_dif(ByteReader& in, Output& out, Messages& err) {
+    const Outcome outcome = convert(in, out, err);
     if (!out.flush()) {
         err.line(kWriteError);
-        return kFailed;
+        return Outcome::Failed;
     }
-    return status;
+    return outcome;
 }
 
 int run_sapnor(const std::vector<std::string>& args, Messages& err) {
@@ -185,7 +199,7 @@ int run_sapnor(const std::vector<std::string>& args, Messages& err) {
         err.line("sapnor input output");   // this program's own name
         return kUsage;
     }
-    return run_translator(args[0], args[1], kFileMessages, err,
+    return run_translator(args[0], {args[1]}, kFileMessages, err,
                           [&](ByteReader& in, Output& out) { return worksheet_to_dif(in, out, err); });
 }
 

@@ -10,9 +10,9 @@
 namespace zel::translators {
 
 // Converts the worksheet records of `in` into DIF text on `out`; failures
-// are reported on `err`. Returns the exit status. The cells must come row
-// by row, as the spreadsheet writes them.
-int worksheet_to_dif(ByteReader& in, Output& out, Messages& err);
+// are reported on `err`. The cells must come row by row, as the
+// spreadsheet writes them.
+Outcome worksheet_to_dif(ByteReader& in, Output& out, Messages& err);
 
 // The whole program: `sapnor worksheetfile diffile`, names used as given.
 int run_sapnor(const std::vector<std::string>& args, Messages& err);

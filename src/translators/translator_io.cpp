@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 namespace zel::translators {
@@ -110,26 +111,113 @@ bool Output::write_at(std::uint64_t offset, const std::uint8_t* buf, std::size_t
     return ok_;
 }
 
-FileOutput::~FileOutput() {
-    if (fd_ >= 0) close();
+namespace {
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
+
+std::string name_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a name stands for: a symbolic link is followed, so that the
+// file it points to is replaced and the link stays.
+std::string file_behind(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;   // a link to nothing: the link itself is replaced
+    std::string target(real);
+    std::free(real);
+    return target;
+}
+
+void sync_directory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileOutput::~FileOutput() { discard(); }
 
 bool FileOutput::create(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
-}
-
-bool FileOutput::close() {
+    discard();
+    const std::string target = file_behind(path);
+    struct stat old {};
+    const bool had_file = ::stat(target.c_str(), &old) == 0;
+    if (had_file && S_ISDIR(old.st_mode)) return false;
+    if (had_file && !S_ISREG(old.st_mode)) {
+        // A device or a pipe is not replaced: the bytes go to it.
+        fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) return false;
+        target_ = target;
+        return true;
+    }
+    // A file we may not write stays protected, though its directory would let us replace it.
+    if (had_file && ::access(target.c_str(), W_OK) != 0) return false;
+    const std::string dir = directory_of(target), name = name_of(target);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        std::string temp = dir + "/.~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(++serial_);
+        fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ >= 0) temp_ = std::move(temp);
+        else if (errno != EEXIST) break;
+    }
     if (fd_ < 0) return false;
-    flush();
-    if (::close(fd_) != 0) fail();
-    fd_ = -1;
-    return ok();
+    if (had_file) {
+        // The new file takes the old one's owner and permissions (as far as we may give them).
+        (void)::fchown(fd_, old.st_uid, old.st_gid);
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
+    target_ = target;
+    return true;
 }
 
-bool FileOutput::deliver(const std::uint8_t* buf, std::size_t n) {
+bool FileOutput::commit() {
+    if (fd_ < 0) return false;
+    if (!flush()) {
+        discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (temp_.empty()) {
+        target_.clear();
+        if (::close(fd) != 0 && errno != EINTR) fail();
+        return ok();
+    }
+    bool done = calls_.fsync(fd) == 0;
+    if (::close(fd) != 0 && errno != EINTR) done = false;
+    if (done && ::rename(temp_.c_str(), target_.c_str()) != 0) done = false;
+    if (done) {
+        sync_directory(directory_of(target_));
+    } else {
+        ::unlink(temp_.c_str());
+        fail();
+    }
+    temp_.clear();
+    target_.clear();
+    return done;
+}
+
+void FileOutput::discard() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    fd_ = -1;
+    temp_.clear();
+    target_.clear();
+}
+
+bool FileOutput::write_all(const std::uint8_t* buf, std::size_t n) {
     while (n) {
-        const ssize_t w = ::write(fd_, buf, n);
+        const ssize_t w = calls_.write(fd_, buf, n);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         buf += w;
@@ -137,17 +225,13 @@ bool FileOutput::deliver(const std::uint8_t* buf, std::size_t n) {
     }
     return true;
 }
+
+bool FileOutput::deliver(const std::uint8_t* buf, std::size_t n) { return fd_ >= 0 && write_all(buf, n); }
 
 bool FileOutput::deliver_at(std::uint64_t offset, const std::uint8_t* buf, std::size_t n) {
-    while (n) {
-        const ssize_t w = ::pwrite(fd_, buf, n, static_cast<off_t>(offset));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        buf += w;
-        n -= static_cast<std::size_t>(w);
-        offset += static_cast<std::uint64_t>(w);
-    }
-    return true;
+    if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    const bool written = write_all(buf, n);
+    return ::lseek(fd_, 0, SEEK_END) >= 0 && written;
 }
 
 bool MemoryOutput::deliver(const std::uint8_t* buf, std::size_t n) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/byte_stream.h"
+#include "files/file_access.h"
 #include "files/record_reader.h"
 
 namespace zel::translators {
@@ -22,6 +23,16 @@ enum ExitStatus : int {
     kFailed = 1,      // a failure was reported
     kUsage = 2,       // the command line was wrong
 };
+
+// How a conversion ended. Only a conversion that reached its end leaves an
+// output; one that stopped early leaves nothing, and an older file of the
+// output's name stays as it was.
+enum class Outcome {
+    Converted,   // to the end, nothing reported
+    Reported,    // to the end; what the output could not take was reported
+    Failed,      // stopped before the end (damaged input, a failed write): no output
+};
+inline int exit_status(Outcome o) { return o == Outcome::Converted ? kConverted : kFailed; }
 
 // Raw input bytes.
 class Input {
@@ -98,6 +109,8 @@ public:
         return ok();
     }
     bool ok() const { return ok_; }
+    // Whether write_at can reach bytes already written.
+    virtual bool rewritable() const = 0;
     // Pushes everything written so far out; false after any failure.
     bool flush();
     // Flushes, then overwrites n bytes at `offset` from the start; false on failure.
@@ -114,32 +127,49 @@ private:
     bool ok_ = true;
 };
 
+// A file being written. A regular file, or a name not taken yet, is written
+// to a hidden temporary file in the same directory, which takes the name
+// only when commit() is called after the last byte: until then, and when
+// anything fails, a file of that name stays as it was. Anything else of
+// that name (a device, a pipe) is written to directly.
 class FileOutput final : public Output {
 public:
-    FileOutput() = default;
+    explicit FileOutput(HostWriteCalls calls = HostWriteCalls::standard()) : calls_(calls) {}
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
-    ~FileOutput() override;
-    // Creates the file, replacing any file of that name; false on failure.
+    ~FileOutput() override;   // an output not committed is discarded
+    // Starts the output for `path`; false when it cannot be made.
     bool create(const std::string& path);
-    // Flushes and closes; false when anything written failed.
-    bool close();
+    // Flushes and puts the output in place (the temporary file renamed over
+    // the name); false when anything written failed, and then as discard().
+    bool commit();
+    // Drops the output: the temporary file goes, the old file stays.
+    void discard() noexcept;
+    bool rewritable() const override { return fd_ >= 0 && !temp_.empty(); }
 
 protected:
     bool deliver(const std::uint8_t* buf, std::size_t n) override;
     bool deliver_at(std::uint64_t offset, const std::uint8_t* buf, std::size_t n) override;
 
 private:
+    bool write_all(const std::uint8_t* buf, std::size_t n);
+    HostWriteCalls calls_;
     int fd_ = -1;
+    std::string target_;   // the name the output takes
+    std::string temp_;     // where it is written until then; empty when written directly
+    unsigned serial_ = 0;   // tells this output's temporary names apart
 };
 
 // Collects the bytes in memory. For tests, it can be told to fail once a
-// number of bytes has been delivered, or on every write_at.
+// number of bytes has been delivered, or on every write_at, or to stand for
+// an output that cannot be rewritten (a pipe).
 class MemoryOutput final : public Output {
 public:
     std::vector<std::uint8_t> bytes;
     std::size_t fail_after = SIZE_MAX;
     bool fail_rewrite = false;
+    bool can_rewrite = true;
+    bool rewritable() const override { return can_rewrite; }
 
 protected:
     bool deliver(const std::uint8_t* buf, std::size_t n) override;

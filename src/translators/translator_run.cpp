@@ -1,9 +1,20 @@
 #include "translators/translator_run.h"
 
+#include <sys/stat.h>
+
 namespace zel::translators {
 
-int run_translator(const std::string& input, const std::string& output, const FileMessages& texts, Messages& msg,
-                   const Conversion& convert, const BeforeOutput& before_output) {
+namespace {
+
+bool name_taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+int run_translator(const std::string& input, const OutputName& output, const FileMessages& texts, Messages& msg,
+                   const Conversion& convert, const BeforeOutput& before_output, HostWriteCalls calls) {
     FileInput in;
     if (!in.open(input)) {
         msg.line(format_text(texts.cannot_open, input.c_str()));
@@ -11,24 +22,32 @@ int run_translator(const std::string& input, const std::string& output, const Fi
     }
     ByteReader reader(in);
     if (before_output && !before_output(reader)) return kFailed;
-    if (in.is_same_file(output)) {
-        msg.line(format_text(texts.same_file, output.c_str()));
+    const char* out_name = output.path.c_str();
+    if (in.is_same_file(output.path)) {
+        msg.line(format_text(texts.same_file, out_name));
+        return kFailed;
+    }
+    if (!output.typed_in_full && name_taken(output.path)) {
+        msg.line(format_text(texts.exists, out_name, out_name));
         return kFailed;
     }
 
-    // The output is made here and finished here.
-    FileOutput out;
-    if (!out.create(output)) {
-        msg.line(format_text(texts.cannot_create, output.c_str()));
+    // The output is made here and put in place here, or dropped.
+    FileOutput out(calls);
+    if (!out.create(output.path)) {
+        msg.line(format_text(texts.cannot_create, out_name));
         return kFailed;
     }
-    int status = convert(reader, out);
-    const bool written = out.ok();   // a failed write has been told already
-    if (!out.close() && written) {
-        msg.line(texts.write_error);
-        status = kFailed;
+    const Outcome outcome = convert(reader, out);
+    if (outcome == Outcome::Failed) {   // told already, a failed write included
+        out.discard();
+        return kFailed;
     }
-    return status;
+    if (!out.commit()) {
+        msg.line(texts.write_error);
+        return kFailed;
+    }
+    return exit_status(outcome);
 }
 
 }  // namespace zel::translators

@@ -19,6 +19,7 @@ using testing::parse_sheet;
 using testing::ParsedSheet;
 
 struct BrevinRun {
+    Outcome outcome;
     int status;
     std::string report, err;
     std::vector<std::uint8_t> bytes;
@@ -32,7 +33,8 @@ BrevinRun convert(std::string_view text, std::size_t fail_after = SIZE_MAX) {
     out.fail_after = fail_after;
     StringMessages report, err;
     BrevinRun r;
-    r.status = visicalc_to_worksheet(reader, out, report, err);
+    r.outcome = visicalc_to_worksheet(reader, out, report, err);
+    r.status = exit_status(r.outcome);
     r.report = report.text;
     r.err = err.text;
     r.bytes = out.bytes;

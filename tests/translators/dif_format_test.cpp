@@ -9,16 +9,15 @@
 namespace zel::translators {
 namespace {
 
-std::vector<std::string> lines_of(std::string_view text, std::vector<std::size_t> sizes) {
+std::vector<std::string> lines_of(std::string_view text, std::vector<bool>* cuts = nullptr) {
     SpanInput in(text);
     ByteReader r(in);
     DifLineReader lines(r);
     std::vector<std::string> out;
     std::string l;
-    for (std::size_t i = 0;; ++i) {
-        const std::size_t max = i < sizes.size() ? sizes[i] : DifLineReader::kLongLine;
-        if (!lines.next(l, max)) break;
+    while (lines.next(l)) {
         out.push_back(l);
+        if (cuts) cuts->push_back(lines.cut());
     }
     EXPECT_EQ(lines.lines_read(), out.size());
     return out;
@@ -27,24 +26,23 @@ std::vector<std::string> lines_of(std::string_view text, std::vector<std::size_t
 using Lines = std::vector<std::string>;
 
 TEST(DifLines, LineEndsCarriageReturnsAndCtrlZ) {
-    EXPECT_EQ(lines_of("a\nb\r\nc", {}), (Lines{"a", "b", "c"}));
-    EXPECT_EQ(lines_of("a\rb\n", {}), (Lines{"a\rb"}));              // a lone CR is a character
-    EXPECT_EQ(lines_of("a\n\nb\n", {}), (Lines{"a", "", "b"}));
-    EXPECT_EQ(lines_of("a\nb\x1A" "c\nd\n", {}), (Lines{"a", "b"}));  // Ctrl-Z ends the file
-    EXPECT_EQ(lines_of("", {}), Lines{});
+    EXPECT_EQ(lines_of("a\nb\r\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(lines_of("a\rb\n"), (Lines{"a\rb"}));              // a lone CR is a character
+    EXPECT_EQ(lines_of("a\n\nb\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(lines_of("a\nb\x1A" "c\nd\n"), (Lines{"a", "b"}));  // Ctrl-Z ends the file
+    EXPECT_EQ(lines_of(""), Lines{});
 }
 
-TEST(DifLines, ALongerLineIsSplitAndItsRemainderIsTheNextLine) {
-    const std::string l39(39, 'x'), l40(40, 'y');
-    // Exactly 39 characters fit: no empty line follows, with LF or CR LF.
-    EXPECT_EQ(lines_of(l39 + "\n" + "next\n", {39, 39}), (Lines{l39, "next"}));
-    EXPECT_EQ(lines_of(l39 + "\r\n" + "next\r\n", {39, 39}), (Lines{l39, "next"}));
-    // 40 characters: the 40th comes back as a line of its own.
-    EXPECT_EQ(lines_of(l40 + "\nz\n", {39, 255, 255}), (Lines{std::string(39, 'y'), "y", "z"}));
-    // A split just before a lone CR keeps the CR as the next line's first character.
-    EXPECT_EQ(lines_of(l39 + "\rq\n", {39}), (Lines{l39, "\rq"}));
+TEST(DifLines, ALineOfAnyLengthIsOneLine) {
     const std::string l300(300, 'w');
-    EXPECT_EQ(lines_of(l300 + "\n", {255}), (Lines{std::string(255, 'w'), std::string(45, 'w')}));
+    EXPECT_EQ(lines_of(l300 + "\r\nnext\n"), (Lines{l300, "next"}));
+    // Of a very long line the start is kept; the rest is read and dropped,
+    // up to its end or a Ctrl-Z within it.
+    const std::string huge(DifLineReader::kLineKept + 1000, 'h');
+    std::vector<bool> cuts;
+    EXPECT_EQ(lines_of(huge + "\nz\n", &cuts), (Lines{huge.substr(0, DifLineReader::kLineKept), "z"}));
+    EXPECT_EQ(cuts, (std::vector<bool>{true, false}));
+    EXPECT_EQ(lines_of(huge + "\x1A" "z\n"), (Lines{huge.substr(0, DifLineReader::kLineKept)}));
 }
 
 TEST(DifText, UnquoteTopicsAndPairs) {
@@ -52,6 +50,11 @@ TEST(DifText, UnquoteTopicsAndPairs) {
     EXPECT_EQ(dif_unquote("\"\""), "");
     EXPECT_EQ(dif_unquote("\"open"), "\"open");
     EXPECT_EQ(dif_unquote("plain \"q\""), "plain \"q\"");
+    // A doubled quote inside the quotes is one quote.
+    EXPECT_EQ(dif_unquote("\"says \"\"hi\"\"\""), "says \"hi\"");
+    EXPECT_EQ(dif_unquote("\"\"\"\""), "\"");
+    EXPECT_EQ(dif_unquote("\"a\"\"b"), "\"a\"\"b");   // still no closing quote: the whole line
+    EXPECT_EQ(dif_unquote("\"a\"\"b", true), "a\"b");   // ... unless the line was cut before it
 
     EXPECT_EQ(dif_topic("\"VECTORS\""), DifTopic::Vectors);
     EXPECT_EQ(dif_topic("TUPLES"), DifTopic::Tuples);
@@ -105,7 +108,7 @@ TEST(DifWriter, ItemsAsLinesWithCarriageReturns) {
     const std::string expect =
         "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,3\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
         "-1,0\r\nBOT\r\n0,-7\r\nV\r\n0,1.500000000000000e+00\r\nV\r\n0,0\r\nERROR\r\n0,0\r\nNA\r\n"
-        "1,0\r\n\"say \"hi\"\"\r\n1,0\r\n\"\"\r\n-1,0\r\nEOD\r\n" +
+        "1,0\r\n\"say \"\"hi\"\"\"\r\n1,0\r\n\"\"\r\n-1,0\r\nEOD\r\n" +
         std::string(127, '\0');
     EXPECT_EQ(text, expect);
 }

@@ -15,20 +15,24 @@ using testing::parse_sheet;
 using testing::ParsedSheet;
 
 struct DorvalRun {
+    Outcome outcome;
     int status;
     std::string messages;
     std::vector<std::uint8_t> bytes;
     ParsedSheet sheet;
 };
 
-DorvalRun convert(std::string_view dif, DorvalOptions options = {}, std::size_t fail_after = SIZE_MAX) {
+DorvalRun convert(std::string_view dif, DorvalOptions options = {}, std::size_t fail_after = SIZE_MAX,
+                  bool can_rewrite = true) {
     SpanInput in(dif);
     ByteReader reader(in);
     MemoryOutput out;
     out.fail_after = fail_after;
+    out.can_rewrite = can_rewrite;
     StringMessages msg;
     DorvalRun r;
-    r.status = dif_to_worksheet(reader, out, options, msg);
+    r.outcome = dif_to_worksheet(reader, out, options, msg);
+    r.status = exit_status(r.outcome);
     r.messages = msg.text;
     r.bytes = out.bytes;
     r.sheet = parse_sheet(out.bytes);
@@ -69,9 +73,11 @@ TEST(Dorval, ExamplePlacedAtD1000ByColumns) {
     EXPECT_TRUE(s.well_formed);
     EXPECT_EQ(s.types.front(), rec::FILE_BEGIN);
     EXPECT_EQ(s.types[1], rec::ACTIVE_RANGE);
+    // The range runs from A1, as the worksheet holding the table is saved:
+    // its cells count from there.
     ASSERT_TRUE(s.active);
-    EXPECT_EQ(s.active->c1, 3);
-    EXPECT_EQ(s.active->r1, 999);
+    EXPECT_EQ(s.active->c1, 0);
+    EXPECT_EQ(s.active->r1, 0);
     EXPECT_EQ(s.active->c2, 4);
     EXPECT_EQ(s.active->r2, 1000);
     EXPECT_EQ(s.cells.size(), 4u);
@@ -138,7 +144,7 @@ TEST(Dorval, PlacementAndWorksheetEdges) {
     expect_number(r.sheet, 27, 4, 2);
     // At IV the second tuple lies past the last column: left out and reported.
     r = convert(two, {DifOrder::ByRows, 255, 0});
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1, and the output is kept
     expect_number(r.sheet, 255, 0, 1);
     EXPECT_EQ(r.sheet.cells.size(), 1u);
     EXPECT_TRUE(r.sheet.ended);
@@ -159,12 +165,49 @@ TEST(Dorval, MissingCountsTakeTheRangeFromTheData) {
     const DorvalRun r = convert(dif, {DifOrder::ByRows, 1, 1});
     EXPECT_EQ(r.status, kConverted);
     ASSERT_TRUE(r.sheet.active);
-    EXPECT_EQ(r.sheet.active->c1, 1);
-    EXPECT_EQ(r.sheet.active->r1, 1);
+    EXPECT_EQ(r.sheet.active->c1, 0);
+    EXPECT_EQ(r.sheet.active->r1, 0);
     EXPECT_EQ(r.sheet.active->c2, 2);
     EXPECT_EQ(r.sheet.active->r2, 2);
     EXPECT_EQ(r.sheet.types[1], rec::ACTIVE_RANGE);   // still before the cells
     EXPECT_EQ(r.sheet.cells.size(), 3u);
+}
+
+TEST(Dorval, TheActiveRangeCoversEveryCellWhateverTheHeaderSays) {
+    // Two tuples of three values by rows: the cells are A1..B3. Counts that
+    // do not fit the worksheet, or the data, never give a range that misses
+    // a cell; counts beyond the worksheet end at its edge.
+    const std::string data = std::string(kBot) + "0,1\nV\n0,2\nV\n0,3\nV\n" + kBot + "0,4\nV\n0,5\nV\n0,6\nV\n" + kEod;
+    const auto with_counts = [&](const std::string& vectors, const std::string& tuples) {
+        return "VECTORS\n0," + vectors + "\n\"\"\nTUPLES\n0," + tuples + "\n\"\"\nDATA\n0,0\n\"\"\n" + data;
+    };
+    struct Case {
+        std::string dif;
+        int c2, r2;
+    } cases[] = {
+        {with_counts("3", "2"), 1, 2},
+        {with_counts("0", "0"), 1, 2},
+        {with_counts("-5", "-1"), 1, 2},
+        {with_counts("1", "1"), 1, 2},                    // fewer than the data holds
+        {with_counts("5000", "300"), 255, 2047},          // past IV and row 2048
+        {with_counts("3", "1099511627776"), 255, 2},
+        {"DATA\n0,0\n\"\"\n" + data, 1, 2},            // no counts at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dif.substr(0, 40));
+        const DorvalRun r = convert(c.dif);
+        EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+        ASSERT_TRUE(r.sheet.active);
+        EXPECT_EQ(r.sheet.active->c1, 0);
+        EXPECT_EQ(r.sheet.active->r1, 0);
+        EXPECT_EQ(r.sheet.active->c2, c.c2);
+        EXPECT_EQ(r.sheet.active->r2, c.r2);
+        EXPECT_EQ(r.sheet.cells.size(), 6u);
+        expect_number(r.sheet, 1, 2, 6);
+        // Into an output that cannot be rewritten (a pipe) the cells wait
+        // for the range: the same file.
+        EXPECT_EQ(convert(c.dif, {}, SIZE_MAX, false).bytes, r.bytes);
+    }
 }
 
 TEST(Dorval, HeaderItemProblemsSkipTheItem) {
@@ -181,7 +224,7 @@ TEST(Dorval, HeaderItemProblemsSkipTheItem) {
         const std::string dif = std::string("VECTORS\n") + c.line2 + "\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\n" +
                                 "UNKNOWN\nnonsense\n\"\"\nDATA\n0,0\n\"\"\n" + kBot + "0,5\nV\n" + kEod;
         const DorvalRun r = convert(dif);
-        EXPECT_EQ(r.status, kFailed) << c.line2;
+        EXPECT_EQ(r.outcome, Outcome::Reported) << c.line2;
         EXPECT_EQ(r.messages, std::string(c.message) + "21 lines read\n");
         EXPECT_TRUE(r.sheet.ended);
         expect_number(r.sheet, 0, 0, 5);
@@ -201,11 +244,9 @@ TEST(Dorval, DataProblemsEndWithoutEndRecord) {
     };
     for (const Case& c : cases) {
         const DorvalRun r = convert(header(2, 1) + kBot + "0,7\nV\n" + c.data);
-        EXPECT_EQ(r.status, kFailed) << c.data;
+        EXPECT_EQ(r.outcome, Outcome::Failed) << c.data;   // the program leaves no output
         EXPECT_TRUE(r.messages.starts_with(c.messages)) << r.messages;
         EXPECT_FALSE(r.sheet.ended);
-        EXPECT_TRUE(r.sheet.well_formed);
-        expect_number(r.sheet, 0, 0, 7);   // what was read stays
     }
 }
 
@@ -219,13 +260,18 @@ TEST(Dorval, FileEndingBeforeTheDataItemIsReportedAtOnce) {
     }
 }
 
-TEST(Dorval, SplitLinesAreReadAsTheirParts) {
-    // A 45-character data line: its last 6 characters come back as the string
-    // line, the real string line then reads as a type line and fails.
-    const std::string dif = header(1, 1) + kBot + "0,1" + std::string(36, '0') + "000000\nV\n" + kEod;
-    const DorvalRun r = convert(dif);
-    EXPECT_EQ(r.status, kFailed);
-    EXPECT_EQ(r.messages, "non-numeric data type indicator\nno end of data mark\n18 lines read\n");
+TEST(Dorval, LongLinesLongStringsAndDoubledQuotes) {
+    // A line of any length is one line: a 300-character string is one label,
+    // cut to what a cell holds; a 45-character number line is one number.
+    const std::string long_text(300, 'L');
+    const std::string dif = header(3, 1) + kBot + "1,0\n\"" + long_text + "\"\n" + "0,1" + std::string(42, '0') +
+                            "\nV\n" + "1,0\n\"says \"\"hi\"\"\"\n" + kEod;
+    const DorvalRun r = convert(dif, {DifOrder::ByColumns, 0, 0});
+    EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+    EXPECT_EQ(r.messages, "22 lines read\n");
+    expect_label(r.sheet, 0, 0, long_text.substr(0, 240));
+    expect_number(r.sheet, 1, 0, 1e42);
+    expect_label(r.sheet, 2, 0, "says \"hi\"");
 }
 
 TEST(Dorval, AFailedWriteIsReported) {
@@ -245,7 +291,8 @@ TEST(DorvalCommandLine, NamesAndFlags) {
     auto cmd = parse({"sample", "sample", "-c", "-p", "D", "1000"});
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->input, "sample.DIF");
-    EXPECT_EQ(cmd->output, "sample.WKS");
+    EXPECT_EQ(cmd->output.path, "sample.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);
     EXPECT_EQ(cmd->options.order, DifOrder::ByColumns);
     EXPECT_EQ(cmd->options.start_col, 3);
     EXPECT_EQ(cmd->options.start_row, 999);
@@ -253,7 +300,9 @@ TEST(DorvalCommandLine, NamesAndFlags) {
     cmd = parse({"DATA.TXT", "OUT.DAT", "-c", "ignored", "-r", "-p", "aa", "5", "-p", "b", "+2"});
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->input, "DATA.TXT");
-    EXPECT_EQ(cmd->output, "OUT.WKS");
+    EXPECT_EQ(cmd->output.path, "OUT.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);
+    EXPECT_TRUE(parse({"in", "dir.x/OUT.WKS"})->output.typed_in_full);
     EXPECT_EQ(cmd->options.order, DifOrder::ByRows);   // the last flag of a kind wins
     EXPECT_EQ(cmd->options.start_col, 1);
     EXPECT_EQ(cmd->options.start_row, 1);

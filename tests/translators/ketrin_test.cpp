@@ -22,6 +22,7 @@ using testing::SheetCell;
 using testing::WorksheetBuilder;
 
 struct KetrinRun {
+    Outcome outcome;
     int status;
     std::string messages;
     std::vector<std::uint8_t> bytes;
@@ -49,7 +50,8 @@ KetrinRun convert(const std::vector<std::uint8_t>& wks, std::optional<std::strin
     out.fail_rewrite = faults.fail_rewrite;
     StringMessages msg;
     KetrinRun r;
-    r.status = worksheet_to_dbase(reader, out, name, DbaseDate{1984, 2, 3}, msg);
+    r.outcome = worksheet_to_dbase(reader, out, name, DbaseDate{1984, 2, 3}, msg);
+    r.status = exit_status(r.outcome);
     r.messages = msg.text;
     r.bytes = out.bytes;
     return r;
@@ -95,10 +97,24 @@ TEST(Ketrin, ExampleByteForByte) {
     EXPECT_EQ(r.bytes, expect);
 }
 
-TEST(Ketrin, ARunThatStopsLeavesTheProvisionalHeaderAndTheRecordsWritten) {
-    // A cell of row 2 after row 3 has begun stops the run: the output holds
-    // the header as it stood after the first data row (head still zero, no
-    // end mark) and the record of row 2, and is not completed.
+TEST(Ketrin, CellsAndWidthsCountFromTheCornerOfTheSavedRange) {
+    // The example as an extract of C5..D7: the range and range names stand
+    // where they were in the worksheet, cells and column widths count from
+    // the range's corner. The table comes out as from the whole worksheet.
+    const KetrinRun whole = convert(example().width(0, 12).bytes());
+    const KetrinRun extract = convert(example().width(0, 12).active({2, 4, 3, 6}).bytes());
+    EXPECT_EQ(extract.outcome, Outcome::Converted) << extract.messages;
+    EXPECT_EQ(extract.bytes, whole.bytes);
+    EXPECT_EQ(dbase::get_field(extract.bytes.data() + 8).length, 12);
+
+    const KetrinRun named = convert(example().active({2, 4, 3, 6}).name("PART", {2, 4, 3, 5}).bytes(), "PART");
+    EXPECT_EQ(named.outcome, Outcome::Converted) << named.messages;
+    EXPECT_EQ(named.records(19), (std::vector<std::string>{" Smith        12.50"}));
+}
+
+TEST(Ketrin, ACellOutOfRowOrderStopsTheRun) {
+    // A cell of row 2 after row 3 has begun: the run stops before the
+    // output is complete, and the program drops it.
     VectorSink out;
     write_file_begin(out);
     write_active_range(out, 0, 0, 1, 3);
@@ -107,14 +123,8 @@ TEST(Ketrin, ARunThatStopsLeavesTheProvisionalHeaderAndTheRecordsWritten) {
         testing::add_cell_record(out, c);
     write_file_end(out);
     const KetrinRun r = convert(out.bytes);
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_EQ(r.messages, "worksheet cells out of row order\n");
-    ASSERT_EQ(r.bytes.size(), 521u + 19);
-    EXPECT_EQ(std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.begin() + 8), std::vector<std::uint8_t>(8, 0));
-    EXPECT_EQ(dbase::get_field(r.bytes.data() + 8).name_text(), "NAME");
-    EXPECT_EQ(dbase::get_field(r.bytes.data() + 24).type, 'N');
-    EXPECT_EQ(r.bytes[40], 0);
-    EXPECT_EQ(r.records(19), (std::vector<std::string>{" Smith        12.50"}));
 }
 
 TEST(Ketrin, NamedSingleRowRangeEndsAtTheFirstBlankRow) {
@@ -162,7 +172,7 @@ TEST(Ketrin, FieldTextsFromCells) {
         .cell(number_cell(2, 2, WorkingValue::na().to_double()))
         .cell(label_cell(3, 2, "'abcdefg"));
     const KetrinRun r = convert(b.bytes());
-    EXPECT_EQ(r.status, kFailed);   // the number too wide is reported
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1 for the number too wide; the file is kept
     EXPECT_EQ(r.messages, "EOF\n1 numbers too wide for their fields were written as asterisks\n");
     auto field = [&](int i) { return dbase::get_field(r.bytes.data() + 8 + 16 * i); };
     EXPECT_EQ(field(0).name_text(), "DESCRIPTIO");
@@ -321,14 +331,17 @@ TEST(KetrinCommandLine, NamesAndDate) {
     EXPECT_EQ(msg.text, "ketrin <inputfile> [<outputfile>] [<rangename>]\n");
     auto cmd = parse_ketrin_arguments({"../data.v1/table"}, msg);
     EXPECT_EQ(cmd->input, "../data.v1/table.WKS");
-    EXPECT_EQ(cmd->output, "../data.v1/table.DBF");
+    EXPECT_EQ(cmd->output.path, "../data.v1/table.DBF");
+    EXPECT_FALSE(cmd->output.typed_in_full);
     EXPECT_FALSE(cmd->range_name);
     cmd = parse_ketrin_arguments({"t.wks", "out", "Sales_q1"}, msg);
     EXPECT_EQ(cmd->input, "t.wks");
-    EXPECT_EQ(cmd->output, "out.DBF");
+    EXPECT_EQ(cmd->output.path, "out.DBF");
+    EXPECT_FALSE(cmd->output.typed_in_full);
     EXPECT_EQ(cmd->range_name, "SALES_Q1");
     cmd = parse_ketrin_arguments({"t.wks", "out.x"}, msg);
-    EXPECT_EQ(cmd->output, "out.x");
+    EXPECT_EQ(cmd->output.path, "out.x");
+    EXPECT_TRUE(cmd->output.typed_in_full);
 
     EXPECT_EQ(parse_date_text("1984-02-03")->day, 3);
     EXPECT_EQ(parse_date_text("2024-02-29")->month, 2);

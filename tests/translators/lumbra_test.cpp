@@ -20,6 +20,7 @@ struct LumbraRun {
     int status;
     std::string messages;
     bool header_read;
+    Outcome outcome = Outcome::Failed;
     ParsedSheet sheet;
 };
 
@@ -27,13 +28,14 @@ LumbraRun convert(const std::vector<std::uint8_t>& dbf, std::size_t fail_after =
     SpanInput in(dbf);
     ByteReader reader(in);
     StringMessages msg;
-    LumbraRun r{kFailed, "", false, {}};
+    LumbraRun r{kFailed, "", false, Outcome::Failed, {}};
     const auto table = read_dbase_header(reader, msg);
     if (table) {
         r.header_read = true;
         MemoryOutput out;
         out.fail_after = fail_after;
-        r.status = dbase_to_worksheet(reader, *table, out, msg);
+        r.outcome = dbase_to_worksheet(reader, *table, out, msg);
+        r.status = exit_status(r.outcome);
         r.sheet = testing::parse_sheet(out.bytes);
     }
     r.messages = msg.text;
@@ -121,7 +123,7 @@ TEST(Lumbra, FieldValues) {
 TEST(Lumbra, TooManyRecordsKeepsTheFirst2047) {
     std::vector<std::string> records(2048, " x");
     const LumbraRun r = convert(dbf_file({{"F", 'C', 1}}, records));
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Reported);   // status 1; the rows the worksheet holds are kept
     EXPECT_EQ(r.messages, "too many records\n");
     EXPECT_TRUE(r.sheet.ended);
     EXPECT_EQ(r.sheet.cells.size(), 2048u);   // the name and 2047 records
@@ -151,13 +153,11 @@ TEST(Lumbra, ShortFilesAndForeignHeaders) {
         EXPECT_FALSE(r.header_read) << c.what;
         EXPECT_EQ(r.messages, c.messages) << c.what;
     }
-    // A file that ends inside a record keeps the records before it.
+    // A file that ends inside a record: its table is not all there, and the
+    // conversion fails (the program leaves no output).
     const LumbraRun r = convert(std::vector<std::uint8_t>(good.begin(), good.end() - 5));
-    EXPECT_EQ(r.status, kFailed);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_EQ(r.messages, "error reading input\n");
-    EXPECT_TRUE(r.sheet.ended);
-    EXPECT_EQ(r.sheet.at(0, 1)->label, "'Smith");
-    EXPECT_EQ(r.sheet.at(0, 2), nullptr);
 }
 
 TEST(Lumbra, AFailedWriteLeavesNoEndRecord) {
@@ -185,15 +185,18 @@ TEST(LumbraCommandLine, Names) {
               "         with extension forced to \".WKS\"\n");
     auto cmd = parse_lumbra_arguments({"CUST"}, msg);
     EXPECT_EQ(cmd->input, "CUST.DBF");
-    EXPECT_EQ(cmd->output, "CUST.WKS");
+    EXPECT_EQ(cmd->output.path, "CUST.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);   // made from the input's name
     cmd = parse_lumbra_arguments({"CUST", "CUST.XYZ"}, msg);
-    EXPECT_EQ(cmd->output, "CUST.XYZ");
+    EXPECT_EQ(cmd->output.path, "CUST.XYZ");
+    EXPECT_TRUE(cmd->output.typed_in_full);
     cmd = parse_lumbra_arguments({"./data/cust.dbf", "./out/c"}, msg);
     EXPECT_EQ(cmd->input, "./data/cust.dbf");
-    EXPECT_EQ(cmd->output, "./out/c.WKS");
+    EXPECT_EQ(cmd->output.path, "./out/c.WKS");
+    EXPECT_FALSE(cmd->output.typed_in_full);   // the extension was added
     cmd = parse_lumbra_arguments({"./data.old/cust"}, msg);
     EXPECT_EQ(cmd->input, "./data.old/cust.DBF");
-    EXPECT_EQ(cmd->output, "./data.old/cust.WKS");
+    EXPECT_EQ(cmd->output.path, "./data.old/cust.WKS");
 }
 
 }  // namespace

@@ -35,6 +35,28 @@ TEST_F(Programs, DorvalExampleWithPathsAndExtensions) {
     EXPECT_EQ(sheet.at(4, 1000)->value, 4);
 }
 
+TEST_F(Programs, DorvalReadsADifFileOfAnotherSpreadsheet) {
+    // Lines of CR LF, quoted topics, a string of 300 characters, doubled quotes.
+    copy_fixture("peer.dif", "peer.dif");
+    const ProgramRun r = run("dorval", {"peer.dif", "peer", "-c"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "30 lines read\n");
+    const auto sheet = testing::parse_sheet(read_bytes(path("peer.WKS")));
+    ASSERT_TRUE(sheet.ended);
+    ASSERT_EQ(sheet.cells.size(), 6u);
+    std::string digits;
+    for (int i = 0; i < 240; ++i) digits += static_cast<char>('0' + i % 10);
+    EXPECT_EQ(sheet.at(0, 0)->label, "\"" + digits);   // cut to what a cell holds
+    EXPECT_EQ(sheet.at(1, 0)->label, "\"says \"hi\"");
+    EXPECT_EQ(sheet.at(2, 0)->value, 1500);
+    EXPECT_EQ(sheet.at(0, 1)->label, "\"\"");
+    EXPECT_EQ(sheet.at(1, 1)->value, -2);
+    EXPECT_EQ(sheet.at(2, 1)->label, "\"a, \"b\", c");
+    ASSERT_TRUE(sheet.active);
+    EXPECT_EQ(sheet.active->c2, 2);
+    EXPECT_EQ(sheet.active->r2, 1);
+}
+
 TEST_F(Programs, DorvalFailures) {
     ProgramRun r = run("dorval", {"only"});
     EXPECT_EQ(r.status, 2);

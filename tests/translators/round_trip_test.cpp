@@ -24,7 +24,7 @@ std::vector<std::uint8_t> to_dif(const std::vector<std::uint8_t>& wks) {
     ByteReader r(in);
     MemoryOutput out;
     StringMessages msg;
-    EXPECT_EQ(worksheet_to_dif(r, out, msg), kConverted) << msg.text;
+    EXPECT_EQ(worksheet_to_dif(r, out, msg), Outcome::Converted) << msg.text;
     return out.bytes;
 }
 
@@ -33,7 +33,7 @@ ParsedSheet from_dif(const std::vector<std::uint8_t>& dif) {
     ByteReader r(in);
     MemoryOutput out;
     StringMessages msg;
-    EXPECT_EQ(dif_to_worksheet(r, out, {DifOrder::ByColumns, 0, 0}, msg), kConverted) << msg.text;
+    EXPECT_EQ(dif_to_worksheet(r, out, {DifOrder::ByColumns, 0, 0}, msg), Outcome::Converted) << msg.text;
     return parse_sheet(out.bytes);
 }
 
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> to_dbase(const std::vector<std::uint8_t>& wks) {
     ByteReader r(in);
     MemoryOutput out;
     StringMessages msg;
-    EXPECT_EQ(worksheet_to_dbase(r, out, std::nullopt, DbaseDate{2026, 5, 17}, msg), kConverted) << msg.text;
+    EXPECT_EQ(worksheet_to_dbase(r, out, std::nullopt, DbaseDate{2026, 5, 17}, msg), Outcome::Converted) << msg.text;
     return out.bytes;
 }
 
@@ -54,7 +54,7 @@ ParsedSheet from_dbase(const std::vector<std::uint8_t>& dbf) {
     const auto table = read_dbase_header(r, msg);
     EXPECT_TRUE(table) << msg.text;
     if (table) {
-        EXPECT_EQ(dbase_to_worksheet(r, *table, out, msg), kConverted) << msg.text;
+        EXPECT_EQ(dbase_to_worksheet(r, *table, out, msg), Outcome::Converted) << msg.text;
     }
     return parse_sheet(out.bytes);
 }

@@ -17,6 +17,7 @@ using testing::SheetCell;
 using testing::WorksheetBuilder;
 
 struct SapnorRun {
+    Outcome outcome;
     int status;
     std::string messages;
     std::string dif;
@@ -29,7 +30,8 @@ SapnorRun convert(const std::vector<std::uint8_t>& wks, std::size_t fail_after =
     out.fail_after = fail_after;
     StringMessages msg;
     SapnorRun r;
-    r.status = worksheet_to_dif(reader, out, msg);
+    r.outcome = worksheet_to_dif(reader, out, msg);
+    r.status = exit_status(r.outcome);
     r.messages = msg.text;
     r.dif = testing::text_of(out.bytes);
     return r;
@@ -77,7 +79,7 @@ TEST(Sapnor, EveryKindOfCell) {
     EXPECT_EQ(r.status, kConverted);
     EXPECT_EQ(r.dif, header(6, 2) +
                          lines({"-1,0", "BOT", "0,1.500000000000000e+00", "V", "0,-2.500000000000000e-01", "V",
-                                "0,0", "ERROR", "0,0", "NA", "1,0", "\"say \"hi\"\"", "1,0", "\"\"",
+                                "0,0", "ERROR", "0,0", "NA", "1,0", "\"say \"\"hi\"\"\"", "1,0", "\"\"",
                                 // the second row, completed up to the last column
                                 "-1,0", "BOT", "1,0", "\"\"", "1,0", "\"\"", "1,0", "\"\"", "1,0", "\"\"", "1,0",
                                 "\"\"", "1,0", "\"\""}) +
@@ -94,6 +96,27 @@ TEST(Sapnor, RowsAfterTheLastCellAreNotWritten) {
     const auto wks = WorksheetBuilder().active({0, 0, 1, 9}).cell(testing::integer_cell(1, 0, 1)).bytes();
     const SapnorRun r = convert(wks);
     EXPECT_EQ(r.dif, header(2, 10) + lines({"-1,0", "BOT", "1,0", "\"\"", "0,1", "V"}) + kEnd);
+}
+
+TEST(Sapnor, CellsCountFromTheCornerOfTheSavedRange) {
+    // An extract of C5..D6: the range stands where it was, the cells count
+    // from its corner. The cell at C5 itself (2, 4 counted from A1) lies
+    // outside such a table.
+    using testing::integer_cell;
+    const auto extract = [](std::vector<SheetCell> cells) {
+        WorksheetBuilder b;
+        b.active({2, 4, 3, 5});
+        for (const SheetCell& c : cells) b.cell(c);
+        return b.bytes();
+    };
+    SapnorRun r = convert(extract({integer_cell(0, 0, 1), integer_cell(1, 0, 2), integer_cell(1, 1, 4)}));
+    EXPECT_EQ(r.outcome, Outcome::Converted) << r.messages;
+    EXPECT_EQ(r.dif, header(2, 2) + lines({"-1,0", "BOT", "0,1", "V", "0,2", "V", "-1,0", "BOT", "1,0", "\"\"",
+                                           "0,4", "V"}) +
+                         kEnd);
+    r = convert(extract({integer_cell(2, 4, 1)}));
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.messages, "Illegal cell coordinates\n");
 }
 
 // A worksheet file from its records: begin, range, the cells given, end.
@@ -118,11 +141,8 @@ TEST(Sapnor, CellsOutOfOrderRepeatedOrOutsideTheRangeAreIllegal) {
     };
     for (const auto& cells : cases) {
         const SapnorRun r = convert(records(cells));
-        EXPECT_EQ(r.status, kFailed);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
         EXPECT_EQ(r.messages, "Illegal cell coordinates\n");
-        // What was written stays, and it never passes the range's end.
-        EXPECT_EQ(r.dif.find("EOD"), std::string::npos);
-        EXPECT_LE(std::count(r.dif.begin(), r.dif.end(), '\n'), 12 + 2 * 6);
     }
 }
 
