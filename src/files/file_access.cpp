@@ -32,25 +32,6 @@ bool plain_refusal(int e) {
     }
 }
 
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void sync_directory(const std::string& dir) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
 HostWriteCalls HostWriteCalls::standard() { return {&::write, &::fsync}; }
@@ -186,7 +167,7 @@ LineEnd OpenFile::file_read_line(std::string& line, DataEndIs at_end) {
 // ---- writing ----
 
 std::string OpenFile::temporary_name(const std::string& target) {
-    return join_host_path(directory_of(target), ".~" + name_of(target) + "." + std::to_string(getpid()) + "." +
+    return join_host_path(host_directory_of(target), ".~" + host_name_of(target) + "." + std::to_string(getpid()) + "." +
                                                     std::to_string(++temp_serial_));
 }
 
@@ -288,7 +269,7 @@ void OpenFile::commit() {
         if (e == EROFS) disk_.raise_fault(DiskFault::WriteProtected);
         raise_error(Error::FileCloseError);
     }
-    sync_directory(directory_of(target));
+    sync_host_directory(host_directory_of(target));
     reset();
 }
 

@@ -120,6 +120,14 @@ private:
 // Joins a host directory and a name ("/" + "x" is "/x").
 std::string join_host_path(const std::string& dir, std::string_view name);
 
+// The directory part of a host path ("." when there is none, "/" for a
+// name in the root) and the name after the last "/".
+std::string host_directory_of(const std::string& path);
+std::string host_name_of(const std::string& path);
+
+// Makes a rename in `dir` durable (best effort: failures are ignored).
+void sync_host_directory(const std::string& dir);
+
 // Finds an entry of `dir` whose name equals `name` without regard to ASCII
 // case (an exact match first). With `want_directory` only directories count,
 // otherwise only regular files. Returns the entry's real name, or "".

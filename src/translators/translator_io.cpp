@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/disk.h"
+
 namespace zel::translators {
 
 namespace {
@@ -113,18 +115,6 @@ bool Output::write_at(std::uint64_t offset, const std::uint8_t* buf, std::size_t
 
 namespace {
 
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The file a name stands for: a symbolic link is followed, so that the
 // file it points to is replaced and the link stays.
 std::string file_behind(const std::string& path) {
@@ -135,13 +125,6 @@ std::string file_behind(const std::string& path) {
     std::string target(real);
     std::free(real);
     return target;
-}
-
-void sync_directory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -163,7 +146,7 @@ bool FileOutput::create(const std::string& path) {
     }
     // A file we may not write stays protected, though its directory would let us replace it.
     if (had_file && ::access(target.c_str(), W_OK) != 0) return false;
-    const std::string dir = directory_of(target), name = name_of(target);
+    const std::string dir = host_directory_of(target), name = host_name_of(target);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         std::string temp = dir + "/.~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(++serial_);
         fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -197,7 +180,7 @@ bool FileOutput::commit() {
     if (::close(fd) != 0 && errno != EINTR) done = false;
     if (done && ::rename(temp_.c_str(), target_.c_str()) != 0) done = false;
     if (done) {
-        sync_directory(directory_of(target_));
+        sync_host_directory(host_directory_of(target_));
     } else {
         ::unlink(temp_.c_str());
         fail();
