@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drivers/cp437.h"
+#include "drivers/key_names.h"
 #include "drivers/raw_keys.h"
 
 namespace zel {
@@ -21,27 +22,8 @@ struct BraceName {
     std::uint16_t code;
 };
 
-constexpr std::array<BraceName, 31> kBraceNames = {{
-    {"UP", Kind::Key, raw::Up},
-    {"DOWN", Kind::Key, raw::Down},
-    {"LEFT", Kind::Key, raw::Left},
-    {"RIGHT", Kind::Key, raw::Right},
-    {"HOME", Kind::Key, raw::Home},
-    {"END", Kind::Key, raw::End},
-    {"PGUP", Kind::Key, raw::PgUp},
-    {"PGDN", Kind::Key, raw::PgDn},
-    {"ESC", Kind::Key, raw::Esc},
-    {"DEL", Kind::Key, raw::Del},
-    {"BS", Kind::Key, raw::Backspace},
-    {"EDIT", Kind::Key, raw::Edit},
-    {"NAME", Kind::Key, raw::Name},
-    {"ABS", Kind::Key, raw::Abs},
-    {"GOTO", Kind::Key, raw::Goto},
-    {"WINDOW", Kind::Key, raw::Window},
-    {"QUERY", Kind::Key, raw::Query},
-    {"TABLE", Kind::Key, raw::Table},
-    {"CALC", Kind::Key, raw::Calc},
-    {"GRAPH", Kind::Key, raw::Graph},
+// The names a script has beyond the macro key names (drivers/key_names).
+constexpr std::array<BraceName, 11> kBraceNames = {{
     {"HELP", Kind::Key, raw::Help},
     {"BREAK", Kind::Key, raw::CtrlBreak},
     {"BIGLEFT", Kind::Key, raw::BigLeft},
@@ -60,24 +42,18 @@ constexpr BraceName kSnap = {"SNAP", Kind::Snap, 0};
 // with a few extra blanks or leading zeros).
 constexpr std::size_t kMaxBraceText = 16;
 
-bool equal_upper(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) return false;
-    return true;
-}
-
 // The item a brace text names (without the braces), if it names one.
 std::optional<ScriptItem> brace_item(std::string_view t) {
+    if (auto code = macro_key_raw(t)) return ScriptItem{Kind::Key, *code};
     for (const auto& b : kBraceNames)
-        if (equal_upper(t, b.name)) return ScriptItem{b.kind, b.code};
-    if (equal_upper(t, kSnap.name)) return ScriptItem{Kind::Snap, 0};
-    if (t.size() == 5 && equal_upper(t.substr(0, 4), "ALT-") &&
+        if (equals_upper_word(t, b.name)) return ScriptItem{b.kind, b.code};
+    if (equals_upper_word(t, kSnap.name)) return ScriptItem{Kind::Snap, 0};
+    if (t.size() == 5 && equals_upper_word(t.substr(0, 4), "ALT-") &&
         std::isalpha(static_cast<unsigned char>(t[4]))) {
         const int letter = std::toupper(static_cast<unsigned char>(t[4])) - 'A';
         return ScriptItem{Kind::Key, static_cast<std::uint16_t>(raw::AltA + letter)};
     }
-    if (t.size() > 3 && equal_upper(t.substr(0, 3), "RAW") && t[3] == ' ') {
+    if (t.size() > 3 && equals_upper_word(t.substr(0, 3), "RAW") && t[3] == ' ') {
         std::size_t i = 3;
         while (i < t.size() && t[i] == ' ') ++i;
         if (i == t.size()) return std::nullopt;
