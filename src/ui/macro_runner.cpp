@@ -80,7 +80,10 @@ std::optional<std::uint8_t> MacroRunner::next_key() {
     Keys& keys = context_.interaction.keys;
     const CellStore& cells = context_.cells();
     while (state_ == State::Running) {
-        if (keys.break_waiting()) raise_error(Error::CtrlBreak);
+        // In STEP mode the keyboard is read before every keystroke, and a
+        // Ctrl-Break there goes back to READY; otherwise one typed while
+        // the macro runs is error 37.
+        if (!step_ && keys.break_waiting()) raise_error(Error::CtrlBreak);
         // A cell that Delete took away, or the last row read to its end.
         if (place_.cell.col >= kColumns || place_.cell.row >= kRows) {
             stop();
