@@ -311,6 +311,20 @@ TEST_F(MacroSession, AMacroInTheLastRowsEndsAtTheWorksheetsEnd) {
     EXPECT_EQ(cmd_shown(r.snaps[0]), "    ");
 }
 
+// The example of the README: a name and an age asked for, then a branch.
+TEST_F(MacroSession, TheReadmeExampleAsksAndBranches) {
+    const std::string keys = cells_keys("J1", {"{GOTO}B3~'young~"}) + "/rncYOUNG~J1~" +
+                             macro_keys('A', "H1", {"/XLName? ~B1~/XNAge? ~B2~", "/XIB2<18~/XGYOUNG~",
+                                                    "{GOTO}B3~'adult~"});
+    for (const auto& [age, want] : {std::pair{"12", "B3: 'young "}, std::pair{"40", "B3: 'adult "}}) {
+        auto r = run(keys + "{ALT-A}Ann~" + age + "~{SNAP}{UP}{SNAP}{UP}{SNAP}");
+        ASSERT_EQ(r.snaps.size(), 4u);
+        EXPECT_EQ(r.snaps[0].text(0, 0, 11), want) << r.snaps[0].dump();
+        EXPECT_EQ(r.snaps[1].text(0, 0, std::string(age).size() + 5), "B2: " + std::string(age) + " ");
+        EXPECT_EQ(r.snaps[2].text(0, 0, 9), "B1: 'Ann ");
+    }
+}
+
 // A small model typed by a macro and the same keys typed one by one give
 // the same worksheet file, byte for byte.
 TEST(MacroModel, AMacroTypesTheSameModelAsTheKeys) {
