@@ -3,12 +3,15 @@
 // screen and files they leave.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_dir.h"
 #include "support/session_test.h"
+#include "support/tmux.h"
 
 namespace zel::testing {
 namespace {
@@ -348,6 +351,38 @@ TEST(MacroModel, AMacroTypesTheSameModelAsTheKeys) {
     const std::vector<std::uint8_t> b = read_bytes(by_keys.work() + "/MODEL.WKS");
     ASSERT_GT(a.size(), 100u);
     EXPECT_EQ(a, b);
+}
+
+// On a real terminal: a macro that jumps to itself forever, started with
+// Esc and the letter, stops at Ctrl-C with "Ctrl-Break".
+TEST(MacroTerminal, AnEndlessJumpStopsAtCtrlC) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    Session s;
+    TmuxPane t(s.home());
+    ASSERT_EQ(Session::run_program(program_path("zelsetup"), {"--config"}, s.home()).exit_status, 0);
+    const std::string h = "'" + s.home() + "'";
+    s.write_file("run.sh", "cd " + h + "\nZEL_DRIVE_A=" + h + " ZEL_DRIVE_B='" + s.work() + "' '" +
+                               program_path("zel") + "'\nsleep 30\n");
+    t.start(s.home() + "/run.sh");
+    ASSERT_TRUE(t.wait_for_text("(Press Any Key To Continue)")) << t.screen();
+    t.keys("x");
+    ASSERT_TRUE(t.wait_for_text("READY")) << t.screen();
+    t.keys("-l \"'{RIGHT}{LEFT}/XGA1~\"");
+    t.keys("Enter");
+    t.keys("-l '/rnc\\A'");
+    t.keys("Enter");
+    t.keys("-l A1");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for_text("A1:")) << t.screen();
+    t.keys("Escape a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen().find("Ctrl-Break"), std::string::npos) << t.screen();
+    t.keys("C-c");
+    ASSERT_TRUE(t.wait_for_text("Ctrl-Break")) << t.screen();
+    EXPECT_NE(t.screen().find("ERROR"), std::string::npos) << t.screen();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for_text("READY")) << t.screen();
+    EXPECT_EQ(t.screen().find("CMD"), std::string::npos) << t.screen();
 }
 
 }  // namespace
