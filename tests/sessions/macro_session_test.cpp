@@ -92,6 +92,16 @@ TEST_F(MacroSession, PauseLetsTheUserTypeUntilEnterWithCmdShown) {
     EXPECT_EQ(r.snaps[3].text(0, 0, 11), "A1: 'hello ") << r.snaps[3].dump();
 }
 
+// A command that waits for any key reads the keyboard while the macro
+// runs: SST; then the macro goes on.
+TEST_F(MacroSession, ACommandsKeyWaitDuringARunShowsSst) {
+    auto r = run(macro_keys('A', "H1", {"/ws'after~"}) + "{ALT-A}{SNAP}x{SNAP}");
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(cmd_shown(r.snaps[0]), "SST ") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].text(0, 0, 11), "A1: 'after ") << r.snaps[1].dump();
+    EXPECT_EQ(cmd_shown(r.snaps[1]), "    ");
+}
+
 TEST_F(MacroSession, AnAltLetterWithoutItsMacroBeeps) {
     auto r = run(macro_keys('A', "H1", {"abc~"}) + "{ALT-B}{SNAP}");
     ASSERT_EQ(r.snaps.size(), 2u);
