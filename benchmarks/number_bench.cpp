@@ -6,6 +6,7 @@
 #include <random>
 
 #include "sheet/display_format.h"
+#include "sheet/number_entry_text.h"
 #include "sheet/number.h"
 #include "sheet/number_parse.h"
 #include "sheet/number_stack.h"
@@ -62,6 +63,25 @@ void BM_General(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_General)->Name("format_general")->Arg(9)->Arg(0);
+
+// The text the control panel and EDIT give a number: General's when it
+// reads back (0), the fewest digits that do (1), a number past the number
+// reader's exponents (2).
+void BM_EntryText(benchmark::State& state) {
+    static const double kValues[][4] = {
+        {0.5, 1234.5678, 42.25, 100000.5},
+        {0.1 + 0.2, 1.23456789012345, 1.0 / 3, 123456789012345.0},
+        {1e-150, 1e300, 1.2345678901234567e-200, 6.02214076e250},
+    };
+    const double* values = kValues[state.range(0)];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string s = number_entry_text(values[i & 3]);
+        benchmark::DoNotOptimize(s);
+        ++i;
+    }
+}
+BENCHMARK(BM_EntryText)->Name("number_entry_text")->Arg(0)->Arg(1)->Arg(2);
 
 void BM_Fixed2(benchmark::State& state) {
     const double values[] = {4567.5, -12.345, 0.001, 1234567.891};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/startup_screen.h"
+#include "base/ascii.h"
 
 namespace zel {
 
@@ -31,7 +32,7 @@ std::uint32_t arena_size_from(const Environment& env) {
     if (!text || text->empty() || text->size() > 10) return kDefaultArenaBytes;
     std::uint64_t n = 0;
     for (char c : *text) {
-        if (c < '0' || c > '9') return kDefaultArenaBytes;
+        if (!is_ascii_digit(c)) return kDefaultArenaBytes;
         n = n * 10 + static_cast<unsigned>(c - '0');
     }
     // Below a few kilobytes not even the first growth of the table fits;

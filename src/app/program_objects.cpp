@@ -52,6 +52,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
 
     errors.close_open_file = [this] { file.file_abandon(); };
     errors.set_help_context = [this](int c) { interaction.help_context = c; };
+    keys.screen_resized = [this] { view.follow_screen_size(); };
 
     // Keyboard macros: the keys, menus and errors reach them; the commands
     // stop them, adjust their cell and start \0 after a retrieve.

@@ -4,8 +4,9 @@
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
-// the worksheet commands and the /File commands. The program builds one once its drivers are
-// loaded; test fixtures build one over their own display and keyboard.
+// the worksheet commands and the /File commands. The program builds one
+// once its drivers are loaded; test fixtures build one over their own
+// display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.

@@ -1,11 +1,11 @@
 #include "commands/copy_move.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/restart.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 
@@ -80,12 +80,6 @@ private:
 };
 
 }  // namespace
-
-Range ordered(Range r) {
-    if (r.c1 > r.c2) std::swap(r.c1, r.c2);
-    if (r.r1 > r.r2) std::swap(r.r1, r.r2);
-    return r;
-}
 
 void copy_block(const SheetEdit& edit, Range from, Range to, bool values_only) {
     from = ordered(from);

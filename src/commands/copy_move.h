@@ -36,11 +36,4 @@ void move_block(const SheetEdit& edit, Range from, CellAddr to, bool adjust);
 // and its cell right when only one of them moves (relative).
 void move_reference(ReferenceCorner& c, const Range& from, const Range& to);
 
-inline bool range_holds(const Range& r, CellAddr a) {
-    return a.col >= r.c1 && a.col <= r.c2 && a.row >= r.r1 && a.row <= r.r2;
-}
-
-// The range with its corners put in order.
-Range ordered(Range r);
-
 }  // namespace zel

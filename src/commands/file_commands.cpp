@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "commands/erase_worksheet.h"
 #include "files/worksheet_write.h"
@@ -28,14 +29,11 @@ constexpr int kListFirstLine = 3;  // the fourth screen line
 constexpr char kReturn = '\r';
 constexpr char kEndMark = 0x1A;
 
-bool is_letter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
-bool is_digit(int k) { return k >= '0' && k <= '9'; }
-
 // Keys that start typing a file name.
-bool starts_file_name(int k) { return is_letter(k) || is_digit(k) || k == '*' || k == '?' || k == '_'; }
+bool starts_file_name(int k) { return is_ascii_letter(k) || is_ascii_digit(k) || k == '*' || k == '?' || k == '_'; }
 
 // Keys that start typing a directory.
-bool starts_directory(int k) { return is_letter(k) || k == '.' || k == '\\' || k == '/'; }
+bool starts_directory(int k) { return is_ascii_letter(k) || k == '.' || k == '\\' || k == '/'; }
 
 std::string trimmed(const std::string& field) {
     const std::size_t end = field.find(' ');
@@ -242,7 +240,7 @@ void import_print_file(OpenFile& file, CellStore& cells, NumberStack& numbers, C
             pos = stop == end ? end : stop + 1;
             continue;
         }
-        if (ch == '+' || ch == '-' || ch == '.' || is_digit(ch)) {
+        if (ch == '+' || ch == '-' || ch == '.' || is_ascii_digit(ch)) {
             if (const auto used = num_parse(line.data() + pos, end - pos, numbers)) {
                 pos += *used;
                 // A number past the last column is dropped; the column stays.
@@ -381,8 +379,7 @@ MenuResult FileCommands::combine(CombineKind kind, bool named_range) {
         interaction_.screen.set_write_position(0, kPromptLine);
         std::string text;
         if (!prompt_text(interaction_, "Enter range name: ", text, kNameMax + 1, false)) return MenuResult::Stay;
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        for (char& c : text) c = ascii_upper(c);
         wanted = std::move(text);
     }
     if (!open_typed_file(kHelpFileCombineName, FileKind::Worksheet, "Enter name of file to combine: "))
@@ -457,16 +454,18 @@ MenuResult FileCommands::list(FileKind kind) {
     const std::vector<std::string> names = names_of_kind(disk_, kind);
     if (names.empty()) raise_error(Error::NoFilesOfType);
 
-    const int last_line = s.height() - 2;  // the line above the last
-    const int per_page = std::max(1, last_line - kListFirstLine + 1) * kListPerLine;
+    ScreenPage page(s);
     s.set_attribute(kAttrNormal);
     s.clear_lines(kPromptLine, 2);
     s.set_write_position(0, kPromptLine);
     s.put_text("Available disk space (bytes): " + std::to_string(disk_.disk_free_bytes()));
     s.hide_cursor();
     // A list longer than the screen is shown a screenful at a time, each
-    // waiting for a key.
-    for (std::size_t first = 0; first < names.size(); first += static_cast<std::size_t>(per_page)) {
+    // waiting for a key; a screenful is taken anew for each (the screen
+    // may have been resized meanwhile).
+    for (std::size_t first = 0; first < names.size();) {
+        const int last_line = s.height() - 2;  // the line above the last
+        const int per_page = std::max(1, last_line - kListFirstLine + 1) * kListPerLine;
         s.clear_lines(kListFirstLine, last_line - kListFirstLine + 1);
         const std::size_t end = std::min(names.size(), first + static_cast<std::size_t>(per_page));
         for (std::size_t i = first; i < end; ++i) {
@@ -475,6 +474,7 @@ MenuResult FileCommands::list(FileKind kind) {
             s.put_text(trimmed(names[i]));
         }
         interaction_.keys.get_key();
+        first = end;
     }
     s.clear_panel();
     s.mark_for_redraw();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 
 namespace zel {
 

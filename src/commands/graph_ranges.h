@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/function_ref.h"
+#include "base/function_ref.h"
 #include "sheet/name_list.h"
 #include "sheet/worksheet_settings.h"
 

@@ -6,6 +6,7 @@
 #include "base/restart.h"
 #include "commands/copy_move.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 #include "sheet/window_view.h"
 
 namespace zel {

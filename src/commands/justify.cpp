@@ -4,6 +4,7 @@
 
 #include "base/restart.h"
 #include "commands/copy_move.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 

@@ -1,10 +1,9 @@
 #include "commands/range_name_ops.h"
 
-
 #include "base/restart.h"
-#include "commands/copy_move.h"
 #include "commands/reference_walk.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 

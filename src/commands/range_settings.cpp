@@ -1,6 +1,6 @@
 #include "commands/range_settings.h"
 
-#include "commands/copy_move.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 

@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "commands/graph_ranges.h"
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 #include "formula/code_references.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 
@@ -32,11 +33,8 @@ void visit_bytes(std::uint8_t* p, ReferenceHolder holder, CellAddr origin, bool 
 // Settings ranges and range names are kept with their corners in order; a
 // walk that moves one corner past the other (a Move of one corner) puts
 // them back in order. A deleted corner stays as it is.
-Range ordered(Range r) {
-    if (r.c1 == kDeletedWord || r.c2 == kDeletedWord) return r;
-    if (r.c1 > r.c2) std::swap(r.c1, r.c2);
-    if (r.r1 > r.r2) std::swap(r.r1, r.r2);
-    return r;
+Range ordered_unless_deleted(Range r) {
+    return r.c1 == kDeletedWord || r.c2 == kDeletedWord ? r : ordered(r);
 }
 
 void visit_setting(Range& r, FunctionRef<void(ReferenceSite&)> visit) {
@@ -47,7 +45,7 @@ void visit_setting(Range& r, FunctionRef<void(ReferenceSite&)> visit) {
     s.is_range = true;
     s.words = {r.c1, r.r1, r.c2, r.r2};
     visit(s);
-    r = ordered(Range{s.words[0], s.words[1], s.words[2], s.words[3]});
+    r = ordered_unless_deleted(Range{s.words[0], s.words[1], s.words[2], s.words[3]});
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ void for_each_reference_site(Worksheet& sheet, CellAddr* macro_cell, FunctionRef
         std::uint8_t* p = names.payload(n);
         if (get_u16(p) == kUnset && get_u16(p + 4) == kUnset) continue;
         visit_bytes(p, ReferenceHolder::RangeName, kA1, true, visit);
-        names.set_range(n, ordered(names.range(n)));
+        names.set_range(n, ordered_unless_deleted(names.range(n)));
     }
 
     // Graph ranges are given whole unless both corners are unset; the

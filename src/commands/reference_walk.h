@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-#include "commands/function_ref.h"
+#include "base/function_ref.h"
 #include "sheet/cell_types.h"
 #include "sheet/worksheet.h"
 

@@ -47,6 +47,7 @@ void draw_worksheet_status(ScreenWriter& s, const WorksheetSettings& settings, c
 }
 
 void worksheet_status(Interaction& interaction, const WorksheetSettings& settings, const CellStore& cells) {
+    ScreenPage page(interaction.screen);
     draw_worksheet_status(interaction.screen, settings, cells);
     interaction.screen.hide_cursor();
     wait_and_redraw(interaction);
@@ -73,6 +74,7 @@ void draw_default_status(ScreenWriter& s, const DefaultSettings& d) {
 }
 
 void default_status(Interaction& interaction, const DefaultSettings& d) {
+    ScreenPage page(interaction.screen);
     draw_default_status(interaction.screen, d);
     interaction.screen.hide_cursor();
     wait_and_redraw(interaction);

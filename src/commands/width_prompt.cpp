@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii.h"
 #include "sheet/window_view.h"
 #include "ui/keys.h"
 #include "ui/line_edit.h"
@@ -19,7 +20,7 @@ std::optional<int> whole_number(std::string_view s) {
     if (s.empty()) return std::nullopt;
     int v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
         v = v * 10 + (c - '0');
         if (v > 1000) return std::nullopt;
     }
@@ -69,7 +70,7 @@ bool prompt_width(SheetContext& context, std::string_view prompt, std::uint8_t& 
             return false;
         default: break;
         }
-        if (k < '0' || k > '9') {
+        if (!is_ascii_digit(k)) {
             s.beep();
             continue;
         }

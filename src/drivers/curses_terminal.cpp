@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "drivers/cp437.h"
+#include "drivers/terminal_look.h"
 
 namespace zel {
 
@@ -86,7 +87,8 @@ void append_capability(const char* name) {
     }
 }
 
-constexpr short kUnprotectedPair = 1;
+static_assert(kColourBlack == COLOR_BLACK && kColourYellow == COLOR_YELLOW && kColourCyan == COLOR_CYAN,
+              "the look's colour numbers are the library's");
 
 }  // namespace
 
@@ -135,10 +137,14 @@ bool CursesTerminal::start() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     set_escdelay(kTermKeyWaitMs);
-    if (has_colors() && start_color() == OK) {
-        short background = COLOR_BLACK;
-        if (use_default_colors() == OK) background = -1;
-        colours_ = init_pair(kUnprotectedPair, COLOR_CYAN, background) == OK;
+    colours_ = false;
+    if (colours_allowed(host_environment()) && has_colors() && start_color() == OK) {
+        const bool own_colours = use_default_colors() == OK;
+        colours_ = true;
+        for (const ColourPair& p : kColourPairs) {
+            auto colour = [&](short c) { return c == kColourDefault && !own_colours ? short{COLOR_BLACK} : c; };
+            colours_ = colours_ && init_pair(p.pair, colour(p.foreground), colour(p.background)) == OK;
+        }
     }
     define_ctrl_arrows();
     leave_keypad_to_keyboard();
@@ -213,22 +219,14 @@ void CursesTerminal::draw(int row, int col, std::uint8_t ch, std::uint8_t attr) 
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
     if (row < 0 || col < 0 || row >= rows || col >= cols) return;
+    const TerminalLook look = terminal_look(attr, colours_);
     attr_t a = A_NORMAL;
-    short pair = 0;
-    switch (attr) {
-        case 1: a = A_REVERSE; break;
-        case 2:
-            if (colours_)
-                pair = kUnprotectedPair;
-            else
-                a = A_BOLD;
-            break;
-        case 9: a = A_REVERSE | A_BLINK; break;
-        default: break;
-    }
+    if (look.reverse) a |= A_REVERSE;
+    if (look.bold) a |= A_BOLD;
+    if (look.blink) a |= A_BLINK;
     const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), 0};
     cchar_t cc;
-    if (setcchar(&cc, text, a, pair, nullptr) != OK) return;
+    if (setcchar(&cc, text, a, look.pair, nullptr) != OK) return;
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -271,7 +269,9 @@ std::optional<TerminalInput> CursesTerminal::read(int timeout_ms) {
         if (r == KEY_CODE_YES) {
             int code = static_cast<int>(ch);
             if (code == KEY_RESIZE) {
-                if (on_lost_contents) on_lost_contents();
+                int rows = 0, cols = 0;
+                getmaxyx(stdscr, rows, cols);
+                if (on_resize) on_resize(cols, rows);
                 if (timeout_ms >= 0) return std::nullopt;
                 continue;
             }

@@ -6,8 +6,9 @@
 // with async-signal-safe calls and are then raised again. Input is read in
 // raw mode, so Ctrl-C arrives as a character; the keypad's keys in
 // application mode arrive as their escape sequences, which the keyboard
-// reads (terminal_keyboard.h). A resize keeps the size the
-// display has; the display repaints what it showed.
+// reads (terminal_keyboard.h). A resize (the curses resize key, which the
+// library makes of SIGWINCH) is no input: the port tells `on_resize` the
+// new size and reads on.
 #include <string>
 
 #include "drivers/terminal_port.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/byte_order.h"
 #include "drivers/curses_terminal.h"
 #include "drivers/driver_registry.h"
 
@@ -12,12 +13,9 @@ namespace zel {
 
 namespace {
 
-std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void put16(std::vector<std::uint8_t>& b, std::size_t at, long v) {
+void put_checked_u16(std::vector<std::uint8_t>& b, std::size_t at, long v) {
     if (v < 0 || v > 0xFFFF) throw std::invalid_argument("driver file value does not fit 16 bits");
-    b[at] = static_cast<std::uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    put_u16(b.data() + at, static_cast<std::uint16_t>(v));
 }
 
 // Reads at most kDriverMaxSize bytes of the file.
@@ -56,13 +54,13 @@ std::vector<std::uint8_t> driver_file_bytes(DriverKind kind, std::string_view bi
     const std::size_t size = kDriverBindingOffset + binding.size() + 1;
     if (size > kDriverMaxSize) throw std::invalid_argument("driver binding too long");
     std::vector<std::uint8_t> b(size, 0);
-    put16(b, 0, static_cast<long>(size));
-    put16(b, 2, static_cast<long>(kind));
-    put16(b, 4, kDriverVersion);
-    put16(b, 6, static_cast<long>(kDriverFieldsOffset));
+    put_checked_u16(b, 0, static_cast<long>(size));
+    put_checked_u16(b, 2, static_cast<long>(kind));
+    put_checked_u16(b, 4, kDriverVersion);
+    put_checked_u16(b, 6, static_cast<long>(kDriverFieldsOffset));
     if (kind == DriverKind::Display) {
-        put16(b, kDriverFieldsOffset, width);
-        put16(b, kDriverFieldsOffset + 2, height);
+        put_checked_u16(b, kDriverFieldsOffset, width);
+        put_checked_u16(b, kDriverFieldsOffset + 2, height);
     } else if (kind == DriverKind::Graphics) {
         std::copy(description.begin(), description.end(), b.begin() + kDriverFieldsOffset);
     }
@@ -72,18 +70,18 @@ std::vector<std::uint8_t> driver_file_bytes(DriverKind kind, std::string_view bi
 
 std::optional<DriverFile> parse_driver_file(const std::uint8_t* data, std::size_t n, DriverKind kind) {
     if (!data || n < kDriverHeaderSize) return std::nullopt;
-    const std::size_t size = get16(data);
+    const std::size_t size = get_u16(data);
     if (size > n || size <= kDriverBindingOffset) return std::nullopt;
-    if (get16(data + 2) != static_cast<std::uint16_t>(kind)) return std::nullopt;
-    if (get16(data + 4) != kDriverVersion) return std::nullopt;
-    const std::size_t init = get16(data + 6);
+    if (get_u16(data + 2) != static_cast<std::uint16_t>(kind)) return std::nullopt;
+    if (get_u16(data + 4) != kDriverVersion) return std::nullopt;
+    const std::size_t init = get_u16(data + 6);
     if (init < kDriverHeaderSize || init >= size) return std::nullopt;
 
     DriverFile f;
     f.kind = kind;
     if (kind == DriverKind::Display) {
-        f.width = get16(data + kDriverFieldsOffset);
-        f.height = get16(data + kDriverFieldsOffset + 2);
+        f.width = get_u16(data + kDriverFieldsOffset);
+        f.height = get_u16(data + kDriverFieldsOffset + 2);
     } else if (kind == DriverKind::Graphics) {
         std::copy_n(data + kDriverFieldsOffset, f.description.size(), f.description.begin());
     }

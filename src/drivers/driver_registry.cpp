@@ -33,7 +33,8 @@ LoadedDriver make_terminal_display(const DriverRequest& r) {
     auto port = r.context.shared_terminal();
     if (!port) return {};
     LoadedDriver d;
-    d.display = std::make_unique<TerminalDisplay>(std::move(port), size->first, size->second);
+    d.display = std::make_unique<TerminalDisplay>(std::move(port), size->first, size->second,
+                                                  FollowTerminal{r.file.width == 0, r.file.height == 0});
     return d;
 }
 

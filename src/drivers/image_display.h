@@ -23,6 +23,8 @@ public:
     void set_unprotected(int pos, int n) override { image_.set_unprotected(pos, n); }
     void scroll_down(int r, int rows, int c, int cols) override { image_.scroll_down(r, rows, c, cols); }
     void scroll_up(int r, int rows, int c, int cols) override { image_.scroll_up(r, rows, c, cols); }
+    // The image and the image as last shown become blank ones of the size.
+    void resize(ScreenSize size) override;
     std::uint8_t char_at(int pos) const override { return image_.cell(pos).ch; }
     std::uint8_t attr_at(int pos) const override { return image_.cell(pos).attr; }
 

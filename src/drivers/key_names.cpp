@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/ascii.h"
 #include "drivers/raw_keys.h"
 
 namespace zel {
@@ -31,22 +32,13 @@ constexpr std::array<KeyName, 20> kMacroKeyNames = {{
     {"GRAPH", raw::Graph},
 }};
 
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::span<const KeyName> macro_key_names() { return kMacroKeyNames; }
 
-bool equals_upper_word(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (upper(text[i]) != word[i]) return false;
-    return true;
-}
-
 std::optional<std::uint16_t> macro_key_raw(std::string_view name) {
     for (const KeyName& k : kMacroKeyNames)
-        if (equals_upper_word(name, k.name)) return k.raw;
+        if (ascii_equal_ignoring_case(name, k.name)) return k.raw;
     return std::nullopt;
 }
 

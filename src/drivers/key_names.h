@@ -24,8 +24,4 @@ std::span<const KeyName> macro_key_names();
 // without regard to case; nothing when the text names no macro key.
 std::optional<std::uint16_t> macro_key_raw(std::string_view name);
 
-// Whether `text` equals the upper-case word `upper`, ASCII letters compared
-// without regard to case.
-bool equals_upper_word(std::string_view text, std::string_view upper);
-
 }  // namespace zel

@@ -1,11 +1,11 @@
 #include "drivers/script_keyboard.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "base/ascii.h"
 #include "drivers/cp437.h"
 #include "drivers/key_names.h"
 #include "drivers/raw_keys.h"
@@ -46,20 +46,20 @@ constexpr std::size_t kMaxBraceText = 16;
 std::optional<ScriptItem> brace_item(std::string_view t) {
     if (auto code = macro_key_raw(t)) return ScriptItem{Kind::Key, *code};
     for (const auto& b : kBraceNames)
-        if (equals_upper_word(t, b.name)) return ScriptItem{b.kind, b.code};
-    if (equals_upper_word(t, kSnap.name)) return ScriptItem{Kind::Snap, 0};
-    if (t.size() == 5 && equals_upper_word(t.substr(0, 4), "ALT-") &&
-        std::isalpha(static_cast<unsigned char>(t[4]))) {
-        const int letter = std::toupper(static_cast<unsigned char>(t[4])) - 'A';
+        if (ascii_equal_ignoring_case(t, b.name)) return ScriptItem{b.kind, b.code};
+    if (ascii_equal_ignoring_case(t, kSnap.name)) return ScriptItem{Kind::Snap, 0};
+    if (t.size() == 5 && ascii_equal_ignoring_case(t.substr(0, 4), "ALT-") &&
+        is_ascii_letter(t[4])) {
+        const int letter = ascii_letter_index(t[4]);
         return ScriptItem{Kind::Key, static_cast<std::uint16_t>(raw::AltA + letter)};
     }
-    if (t.size() > 3 && equals_upper_word(t.substr(0, 3), "RAW") && t[3] == ' ') {
+    if (t.size() > 3 && ascii_equal_ignoring_case(t.substr(0, 3), "RAW") && t[3] == ' ') {
         std::size_t i = 3;
         while (i < t.size() && t[i] == ' ') ++i;
         if (i == t.size()) return std::nullopt;
         int n = 0;
         for (; i < t.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
+            if (!is_ascii_digit(t[i])) return std::nullopt;
             n = n * 10 + (t[i] - '0');
             if (n > 255) return std::nullopt;
         }

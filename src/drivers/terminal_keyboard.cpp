@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "drivers/cp437.h"
 #include "drivers/raw_keys.h"
 
@@ -72,8 +73,6 @@ constexpr int kEsc = 27;
 constexpr int kCtrlC = 3;
 // Longer sequences are read to their end but known to be none of the above.
 constexpr std::size_t kLongestSequence = 8;
-
-bool is_ascii_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool is_char(const std::optional<TerminalInput>& in, int c) { return in && !in->is_key && in->code == c; }
 

@@ -44,8 +44,9 @@ public:
     // The next input event; waits up to timeout_ms (negative: no limit).
     virtual std::optional<TerminalInput> read(int timeout_ms) = 0;
 
-    // Called when the terminal was resized and has lost what it showed.
-    std::function<void()> on_lost_contents;
+    // Called when the terminal was resized (to cols x rows, now its size)
+    // and has lost what it showed.
+    std::function<void(int cols, int rows)> on_resize;
 };
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "platform/disk.h"
 
@@ -13,10 +14,8 @@ namespace zel {
 
 namespace {
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool name_character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == '_';
 }
 
 bool is_regular_file(const std::string& path) {
@@ -47,7 +46,7 @@ std::vector<Entry> matching_entries(const Disk& disk, const DiskName& pattern, s
         Entry entry;
         entry.host_name = name;
         entry.field.assign(kNameFieldSize, ' ');
-        for (std::size_t i = 0; i < name.size() && name[i] != '.'; ++i) entry.field[i] = upper_ascii(name[i]);
+        for (std::size_t i = 0; i < name.size() && name[i] != '.'; ++i) entry.field[i] = ascii_upper(name[i]);
         out.push_back(std::move(entry));
     }
     closedir(d);
@@ -84,11 +83,11 @@ bool DiskName::matches(std::string_view host_name) const {
     const std::string_view want = file_extension(kind);
     if (ext.size() != want.size()) return false;
     for (std::size_t i = 0; i < ext.size(); ++i)
-        if (upper_ascii(ext[i]) != want[i]) return false;
+        if (ascii_upper(ext[i]) != want[i]) return false;
     for (std::size_t i = 0; i < kNameFieldSize; ++i) {
         const char c = i < dot ? host_name[i] : ' ';
         if (i < dot && !name_character(c)) return false;
-        if (field[i] != '?' && field[i] != upper_ascii(c)) return false;
+        if (field[i] != '?' && field[i] != ascii_upper(c)) return false;
     }
     return true;
 }
@@ -98,7 +97,7 @@ DiskName parse_disk_name(std::string_view typed, FileKind kind, char current_dri
     name.kind = kind;
     name.drive = current_drive;
     if (typed.size() >= 2 && typed[1] == ':') {
-        const char drive = upper_ascii(typed[0]);
+        const char drive = ascii_upper(typed[0]);
         if (drive < 'A' || drive > kLastFileDrive) raise_error(Error::IllegalDiskName);
         name.drive = drive;
         typed.remove_prefix(2);
@@ -111,7 +110,7 @@ DiskName parse_disk_name(std::string_view typed, FileKind kind, char current_dri
             break;
         }
         if (!name_character(c) && c != '?') raise_error(Error::IllegalFilenameChar);
-        name.field[filled++] = upper_ascii(c);
+        name.field[filled++] = ascii_upper(c);
     }
     if (filled == 0) raise_error(Error::IllegalFilenameChar);
     return name;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
 #include "files/worksheet_write.h"
 #include "formula/code_references.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 #include "sheet/window_view.h"
 #include "sheet/cell_store_number.h"
 
@@ -20,16 +22,13 @@ namespace zel {
 
 namespace {
 
-constexpr int kMaxWidth = 72;
-constexpr int kDefaultWidth = 9;
 constexpr std::size_t kLabelKept = rec::kLabelCellMax - rec::kCellHeadSize - 1;  // 241 characters
+static_assert(kLabelKept == kLabelMaxLength);
 constexpr std::size_t kFormulaHead = rec::kCellHeadSize + 10;                      // head, value, length
 
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 std::uint16_t to_word(int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); }
-
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The name of a RANGE_NAME or NAMED_GRAPH record: up to its NUL, at most 15
 // characters.
@@ -42,10 +41,7 @@ std::string record_name(const std::uint8_t* p) {
 bool same_name(std::string_view a, std::string_view b) {
     a = a.substr(0, std::min(a.size(), kNameMax));
     b = b.substr(0, std::min(b.size(), kNameMax));
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
+    return ascii_equal_ignoring_case(a, b);
 }
 
 // Every absolute word of the code's cell and range references gains the
@@ -54,7 +50,7 @@ bool same_name(std::string_view a, std::string_view b) {
 // instruction cut short.
 void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
     auto corner = [&](std::uint8_t* p) {
-        std::uint16_t cw = code_word(p), rw = code_word(p + 2);
+        std::uint16_t cw = get_u16(p), rw = get_u16(p + 2);
         if (cw == kDeletedWord && rw == kDeletedWord) return;
         if (!is_relative(cw)) cw = static_cast<std::uint16_t>(wrap(cw + dc, kColumns));
         if (!is_relative(rw)) rw = static_cast<std::uint16_t>(wrap(rw + dr, kRows));
@@ -65,32 +61,6 @@ void shift_references(std::uint8_t* code, std::size_t len, int dc, int dr) {
         corner(ref.bytes);
         if (ref.is_range) corner(ref.bytes + 4);
     });
-}
-
-// One window's fields brought inside the worksheet.
-void bound_window(WindowBlock& w) {
-    w.cursor_column = std::min<std::uint16_t>(w.cursor_column, kColumns - 1);
-    w.cursor_row = std::min<std::uint16_t>(w.cursor_row, kRows - 1);
-    w.left_column = std::min<std::uint16_t>(w.left_column, kColumns - 1);
-    w.top_row = std::min<std::uint16_t>(w.top_row, kRows - 1);
-    if (w.global_width == 0) w.global_width = kDefaultWidth;
-    w.global_width = std::min<std::uint8_t>(w.global_width, kMaxWidth);
-    for (std::uint8_t& width : w.widths) width = std::min<std::uint8_t>(width, kMaxWidth);
-    w.first_title_column = std::min<std::uint16_t>(w.first_title_column, kColumns - 1);
-    w.title_columns = std::min<std::uint16_t>(w.title_columns, kColumns - w.first_title_column);
-    w.first_title_row = std::min<std::uint16_t>(w.first_title_row, kRows - 1);
-    w.title_rows = std::min<std::uint16_t>(w.title_rows, kRows - w.first_title_row);
-    // Titles from a larger screen leave room for at least one scrolling row
-    // and part of one scrolling column, so that the pointer can be shown.
-    w.title_rows = std::min<std::uint16_t>(w.title_rows, w.rows_shown > 0 ? w.rows_shown - 1 : 0);
-    int title_width = 0;
-    for (int i = 0; i < w.title_columns; ++i) {
-        title_width += w.width_of(w.first_title_column + i);
-        if (title_width >= w.window_width) {
-            w.title_columns = static_cast<std::uint16_t>(i);
-            break;
-        }
-    }
 }
 
 enum class ReadMode : std::uint8_t { Retrieve, Combine };
@@ -257,10 +227,9 @@ private:
         Range r = get_range(buf_.data() + rec::kNameSize);
         if (retrieve()) {
             if (r.c1 != kUnset) {
-                const int c1 = wrap(r.c1 + shift_col_, kColumns), c2 = wrap(r.c2 + shift_col_, kColumns);
-                const int r1 = wrap(r.r1 + shift_row_, kRows), r2 = wrap(r.r2 + shift_row_, kRows);
-                r = Range{static_cast<std::uint16_t>(std::min(c1, c2)), static_cast<std::uint16_t>(std::min(r1, r2)),
-                          static_cast<std::uint16_t>(std::max(c1, c2)), static_cast<std::uint16_t>(std::max(r1, r2))};
+                auto moved = [](int v, int shift, int n) { return static_cast<std::uint16_t>(wrap(v + shift, n)); };
+                r = ordered(Range{moved(r.c1, shift_col_, kColumns), moved(r.r1, shift_row_, kRows),
+                                  moved(r.c2, shift_col_, kColumns), moved(r.r2, shift_row_, kRows)});
             }
             const NameList::Node n = sheet_.range_names.add(name);
             sheet_.range_names.set_range(n, r);
@@ -268,14 +237,13 @@ private:
         }
         if (!named_ || found_ || r.c1 == kUnset || !same_name(name, wanted_)) return;
         found_ = true;
-        const int c1 = std::min(r.c1, r.c2), c2 = std::max(r.c1, r.c2);
-        const int r1 = std::min(r.r1, r.r2), r2 = std::max(r.r1, r.r2);
-        name_c1_ = c1 - active_col_;
-        name_c2_ = c2 - active_col_;
-        name_r1_ = r1 - active_row_;
-        name_r2_ = r2 - active_row_;
-        shift_col_ = origin_.col - c1;
-        shift_row_ = origin_.row - r1;
+        const Range o = ordered(r);
+        name_c1_ = o.c1 - active_col_;
+        name_c2_ = o.c2 - active_col_;
+        name_r1_ = o.r1 - active_row_;
+        name_r2_ = o.r2 - active_row_;
+        shift_col_ = origin_.col - o.c1;
+        shift_row_ = origin_.row - o.r1;
     }
 
     void on_named_graph(std::size_t kept) {
@@ -464,34 +432,6 @@ private:
 };
 
 }  // namespace
-
-void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_height) {
-    WindowBlock& a = s.windows[0];
-    WindowBlock& b = s.windows[1];
-    const int full_width = std::max(screen_width - 8, 1);
-    const int full_rows = std::max(screen_height - 5, 1);
-    const bool vertical = s.split == WindowSplit::Vertical && a.window_width >= 1 && b.window_width >= 1 &&
-                          a.window_width + b.window_width + 8 == screen_width;
-    const bool horizontal = s.split == WindowSplit::Horizontal && a.rows_shown >= 1 && b.rows_shown >= 1 &&
-                            a.rows_shown + b.rows_shown + 6 == screen_height;
-    if (!vertical && !horizontal) {
-        s.split = WindowSplit::None;
-        s.current_window = 0;
-    }
-    for (WindowBlock& w : s.windows) {
-        w.screen_left = 4;
-        w.screen_top = 4;
-        if (!vertical) w.window_width = static_cast<std::uint16_t>(full_width);
-        if (!horizontal) w.rows_shown = static_cast<std::uint16_t>(full_rows);
-    }
-    if (vertical) b.screen_left = static_cast<std::uint16_t>(a.window_width + 8);
-    if (horizontal) b.screen_top = static_cast<std::uint16_t>(screen_height - 1 - b.rows_shown);
-    for (WindowBlock& w : s.windows) {
-        bound_window(w);
-        count_columns(w);
-    }
-    if (s.current_window != 0 && s.current_window != 1) s.current_window = 0;
-}
 
 void read_worksheet(ByteSource& in, const ReadTarget& target) {
     WorksheetReader r(target, ReadMode::Retrieve, CellAddr{0, 0}, std::nullopt, CombineKind::Copy);

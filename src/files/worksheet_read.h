@@ -6,8 +6,9 @@
 //
 // A file is untrusted. Every record is checked against its length before
 // its data is used; values outside their settings' ranges become sound
-// ones; window records are fitted to the current screen, so the windows can
-// never reach outside it; a formula's code is kept as the data it is (the
+// ones; window records are fitted to the current screen
+// (fit_windows_to_screen, sheet/window_view.h), so the windows can never
+// reach outside it; a formula's code is kept as the data it is (the
 // recalculation refuses code that does not evaluate) but never taken from
 // beyond its record. Errors, as the record reader raises them:
 //   19 "Illegal file format"      the first record is not FILE_BEGIN
@@ -48,11 +49,5 @@ void read_worksheet(ByteSource& in, const ReadTarget& target);
 // the caller then shows the warning "Part of combine file lost".
 bool combine_worksheet(ByteSource& in, const ReadTarget& target, CellAddr at, std::optional<std::string_view> range_name,
                        CombineKind kind);
-
-// Fits both window blocks to a screen of W x H after they were read: a
-// split whose sizes do not add up to the screen is removed, the placement
-// on the screen follows the split, and every position, title and width is
-// brought inside the worksheet and the window; columns_shown is recounted.
-void fit_windows_to_screen(WorksheetSettings& settings, int screen_width, int screen_height);
 
 }  // namespace zel

@@ -7,6 +7,7 @@
 
 #include "files/record_reader.h"
 #include "files/record_types.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 
@@ -307,9 +308,7 @@ Range get_range(const std::uint8_t* p) { return {get_u16(p), get_u16(p + 2), get
 Range sound_settings_range(Range r) {
     if (r.c1 == kUnset || r.c2 == kUnset) return Range::unset();
     if (r.c1 >= kColumns || r.c2 >= kColumns || r.r1 >= kRows || r.r2 >= kRows) return Range::unset();
-    if (r.c1 > r.c2) std::swap(r.c1, r.c2);
-    if (r.r1 > r.r2) std::swap(r.r1, r.r2);
-    return r;
+    return ordered(r);
 }
 
 std::span<const SettingsRecord> leading_settings_records() { return kLeading; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "formula/formula_eval.h"
 #include "formula/functions_cells.h"
@@ -10,15 +11,6 @@
 namespace zel {
 
 namespace {
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_field_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
-}
 
 CellAddr at(int col, int row) { return {static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)}; }
 
@@ -46,7 +38,7 @@ FieldTable FieldTable::build(const CellStore& cells, const Range& input, const R
         if (v.kind() != CellKind::Label) continue;
         const std::string_view field = functions::label_text(v);
         for (std::size_t i = 0; i < name_count; ++i) {
-            if (!same_field_name(field, names[i].text)) continue;
+            if (!ascii_equal_ignoring_case(field, names[i].text)) continue;
             if (table.count_ == kMaxPairs) raise_error(Error::TooManyFields);
             table.pairs_[static_cast<std::size_t>(table.count_++)] = {static_cast<std::uint16_t>(c), names[i].column};
             break;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
+#include "base/byte_order.h"
 #include "base/restart.h"
 #include "formula/opcode_table.h"
 #include "formula/ref_parse.h"
@@ -46,8 +48,9 @@ private:
         out_[length_++] = b;
     }
     void emit_word(std::uint16_t w) {
-        emit(static_cast<std::uint8_t>(w));
-        emit(static_cast<std::uint8_t>(w >> 8));
+        std::uint8_t b[2];
+        put_u16(b, w);
+        for (const std::uint8_t x : b) emit(x);
     }
     Token& at(std::size_t k) { return stack_[depth_ - 1 - k]; }  // k = 0 is the top
 
@@ -78,7 +81,7 @@ CompileResult Compiler::run() {
         if (pos_ >= text_.size()) {
             push({Kind::End});
             step = reduce();
-        } else if (char c = text_[pos_]; (c >= '0' && c <= '9') || c == '.') {
+        } else if (char c = text_[pos_]; is_ascii_digit(c) || c == '.') {
             ok = read_number();
         } else if (c == '@') {
             ok = read_function();
@@ -109,8 +112,9 @@ bool Compiler::read_number() {
         emit_word(static_cast<std::uint16_t>(small));
     } else {
         emit(op::Number);
-        std::uint64_t bits = numbers_.pop_bits();
-        for (int i = 0; i < 8; ++i) emit(static_cast<std::uint8_t>(bits >> (8 * i)));
+        std::uint8_t b[8];
+        put_u64(b, numbers_.pop_bits());
+        for (const std::uint8_t x : b) emit(x);
     }
     numbers_.reset();
     push({Kind::Operand});

@@ -1,12 +1,12 @@
 #include "formula/formula_decompile.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
-#include "sheet/display_format.h"
+#include "sheet/number_entry_text.h"
 
 namespace zel {
 
@@ -34,6 +34,8 @@ public:
         : code_(code), len_(len), cell_(cell), names_(names) {}
 
     std::string run();
+    // False when a number constant has no text that reads back as it.
+    bool exact() const { return exact_; }
 
 private:
     void put(const char* s) {
@@ -53,6 +55,7 @@ private:
     const RangeNames* names_;
     std::string out_;
     bool printed_ = false;
+    bool exact_ = true;
     std::vector<const char*> befores_;
 };
 
@@ -102,13 +105,17 @@ void Decompiler::put_operand(std::size_t pos) {
     const std::uint8_t* p = code_ + pos + 1;
     switch (info.shape) {
         case OpShape::Number: {
-            std::uint64_t bits = 0;
-            for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-            put(format_number(std::bit_cast<double>(bits), fmt::kGeneral, 0));
+            const double value = get_f64(p);
+            if (std::optional<std::string> text = exact_number_text(value)) {
+                put(*text);
+            } else {
+                exact_ = false;
+                put(number_entry_text(value));
+            }
             break;
         }
         case OpShape::Integer:
-            put(std::to_string(static_cast<std::int16_t>(code_word(p))));
+            put(std::to_string(get_i16(p)));
             break;
         case OpShape::Function0:
             put(info.name);
@@ -127,10 +134,10 @@ void Decompiler::put_operand(std::size_t pos) {
 
 void Decompiler::put_reference(std::size_t pos, bool range) {
     const std::uint8_t* p = code_ + pos + 1;
-    std::uint16_t w[4] = {code_word(p), code_word(p + 2), 0, 0};
+    std::uint16_t w[4] = {get_u16(p), get_u16(p + 2), 0, 0};
     if (range) {
-        w[2] = code_word(p + 4);
-        w[3] = code_word(p + 6);
+        w[2] = get_u16(p + 4);
+        w[3] = get_u16(p + 6);
     } else {
         w[2] = w[0];
         w[3] = w[1];
@@ -172,6 +179,13 @@ void Decompiler::put_word(std::uint16_t w, bool column) {
 
 std::string formula_decompile(const std::uint8_t* code, std::size_t len, CellAddr cell, const RangeNames* names) {
     return Decompiler(code, len, cell, names).run();
+}
+
+std::optional<std::string> formula_edit_text(FormulaRecord f, CellAddr cell) {
+    Decompiler d(f.code(), f.code_length(), cell, nullptr);
+    std::string text = d.run();
+    if (!d.exact()) return std::nullopt;
+    return text;
 }
 
 std::string formula_text_field(const std::uint8_t* code, std::size_t len, CellAddr cell, const RangeNames* names,

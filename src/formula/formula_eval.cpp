@@ -112,9 +112,7 @@ void cell_value(NumberStack& stack, const CellStore& cells, CellAddr a) {
 namespace eval {
 
 void number(Evaluator& ev, std::uint8_t) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(ev.read_byte()) << (8 * i);
-    ev.stack().push_bits(bits);
+    ev.stack().push_bits(ev.read_bits());
 }
 
 void cell(Evaluator& ev, std::uint8_t) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_order.h"
 #include "sheet/cell_types.h"
 
 namespace zel {
@@ -38,17 +39,24 @@ public:
     // The code position: the next byte to read.
     std::size_t position() const { return pos_; }
 
-    // The next code byte, or the next 16-bit little-endian word; running past
-    // the end of the code is error 25.
+    // The next code byte, the next 16-bit little-endian word, or the next
+    // eight bytes (a number's bit pattern); running past the end of the code
+    // is error 25.
     std::uint8_t read_byte() {
         if (pos_ >= len_) computation_error();
         return code_[pos_++];
     }
     std::uint16_t read_word() {
         if (pos_ > len_ || len_ - pos_ < 2) computation_error();
-        const std::uint16_t w = static_cast<std::uint16_t>(code_[pos_] | (code_[pos_ + 1] << 8));
+        const std::uint16_t w = get_u16(code_ + pos_);
         pos_ += 2;
         return w;
+    }
+    std::uint64_t read_bits() {
+        if (pos_ > len_ || len_ - pos_ < 8) computation_error();
+        const std::uint64_t bits = get_u64(code_ + pos_);
+        pos_ += 8;
+        return bits;
     }
 
     // Handlers that push a range entry say so (op::Range does).

@@ -1,5 +1,6 @@
 #include "formula/opcode_table.h"
 
+#include "base/ascii.h"
 #include "formula/eval_handlers.h"
 #include "formula/functions_database.h"
 #include "formula/functions_date.h"
@@ -88,8 +89,6 @@ constexpr std::array<OperatorToken, 17> kTokens = {{
     {tok::Comma, 0, 0, ","},
 }};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 const std::array<OperatorToken, 17>& operator_tokens() { return kTokens; }
@@ -97,7 +96,7 @@ const std::array<OperatorToken, 17>& operator_tokens() { return kTokens; }
 bool starts_with_name(std::string_view text, const char* name) {
     std::size_t i = 0;
     for (; name[i] != '\0'; ++i)
-        if (i >= text.size() || upper(text[i]) != name[i]) return false;
+        if (i >= text.size() || ascii_upper(text[i]) != name[i]) return false;
     return true;
 }
 

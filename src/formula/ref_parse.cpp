@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "formula/reference_word.h"
 
 namespace zel {
@@ -15,10 +16,6 @@ struct Address {
     std::size_t end = 0;
 };
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-int letter_pos(char c) { return (c >= 'a' ? c - 'a' : c - 'A'); }
-
 std::optional<Address> parse_address(std::string_view t, std::size_t i) {
     Address a;
     if (i < t.size() && t[i] == '$') {
@@ -26,9 +23,10 @@ std::optional<Address> parse_address(std::string_view t, std::size_t i) {
         ++i;
     }
     std::size_t letters = 0;
-    while (i + letters < t.size() && is_letter(t[i + letters])) ++letters;
+    while (i + letters < t.size() && is_ascii_letter(t[i + letters])) ++letters;
     if (letters == 0 || letters > 2) return std::nullopt;
-    a.col = letters == 1 ? letter_pos(t[i]) : 26 * (letter_pos(t[i]) + 1) + letter_pos(t[i + 1]);
+    a.col = letters == 1 ? ascii_letter_index(t[i])
+                         : 26 * (ascii_letter_index(t[i]) + 1) + ascii_letter_index(t[i + 1]);
     if (a.col > 255) return std::nullopt;
     i += letters;
     if (i < t.size() && t[i] == '$') {
@@ -39,7 +37,7 @@ std::optional<Address> parse_address(std::string_view t, std::size_t i) {
     int row = 0;
     // A row above 2048 fails however many digits it has; the number is never
     // let wrap round 16 bits into a small row.
-    while (i < t.size() && is_digit(t[i])) {
+    while (i < t.size() && is_ascii_digit(t[i])) {
         row = row * 10 + (t[i] - '0');
         if (row > kRows) return std::nullopt;
         ++i;

@@ -7,7 +7,9 @@
 // edge. A column word of 65535 marks a reference whose cells were deleted.
 #include <cstdint>
 
+#include "base/byte_order.h"
 #include "sheet/cell_types.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 
@@ -54,13 +56,7 @@ constexpr Range resolve_range(std::uint16_t c1w, std::uint16_t r1w, std::uint16_
     auto row = [&](std::uint16_t w) {
         return static_cast<std::uint16_t>((w + (is_relative(w) ? origin.row : 0)) % kRows);
     };
-    const std::uint16_t a = col(c1w), b = row(r1w), c = col(c2w), d = row(r2w);
-    return Range{a < c ? a : c, b < d ? b : d, a < c ? c : a, b < d ? d : b};
-}
-
-// Reads a little-endian 16-bit word.
-constexpr std::uint16_t code_word(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return ordered(Range{col(c1w), row(r1w), col(c2w), row(r2w)});
 }
 
 }  // namespace zel

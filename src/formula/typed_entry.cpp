@@ -49,12 +49,19 @@ EntryOutcome enter_cell(const EntryTarget& e, CellAddr at, std::string_view text
     } else if (!text.empty() && is_value_start(text[0])) {
         const EntryOutcome r = store_formula(e, at, text);
         if (!r.stored) return r;
-    } else if (!text.empty() && is_label_prefix(text[0])) {
-        e.cells.store_label(at, text);
     } else {
-        std::string label(1, label_prefix);
-        label += text;
-        e.cells.store_label(at, label);
+        // A label longer than a cell keeps is not stored (only a text grown
+        // past the entry line's 240 characters by EDIT can be one).
+        const bool prefixed = !text.empty() && is_label_prefix(text[0]);
+        const std::size_t room = prefixed ? kLabelMaxLength : kLabelMaxLength - 1;
+        if (text.size() > room) return EntryOutcome{false, room};
+        if (prefixed) {
+            e.cells.store_label(at, text);
+        } else {
+            std::string label(1, label_prefix);
+            label += text;
+            e.cells.store_label(at, label);
+        }
     }
     e.recalc.mark_changed();
     return EntryOutcome{};

@@ -29,14 +29,15 @@ struct EntryTarget {
 };
 
 struct EntryOutcome {
-    bool stored = true;        // false: the formula did not compile and nothing changed
-    std::size_t fail_pos = 0;  // then: where compilation stopped, in the text as typed
+    bool stored = true;        // false: the formula did not compile, or the label is too long; nothing changed
+    std::size_t fail_pos = 0;  // then: where compilation stopped, or the first character past the label's room
 };
 
 // Stores `text` typed into cell `at`: a number when the whole text is one
 // (a leading blank makes it a label), a formula when it begins like a value
 // (a leading plus dropped before compiling), otherwise a label, with
-// `label_prefix` put in front unless it begins with a prefix. A stored
+// `label_prefix` put in front unless it begins with a prefix. A label
+// longer than kLabelMaxLength with its prefix is not stored. A stored
 // formula goes to the recalculation, and every entry marks the worksheet
 // changed. The store's errors are raised: a protected cell with protection
 // enabled is error 30, no room error 0 or 5.

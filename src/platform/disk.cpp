@@ -10,20 +10,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 
 namespace zel {
 
 namespace {
-
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
-}
 
 std::string current_host_directory() {
     std::string buf(PATH_MAX, '\0');
@@ -111,7 +103,7 @@ std::string find_entry_ignoring_case(const std::string& dir, std::string_view na
     std::string best;
     while (const dirent* e = readdir(d)) {
         std::string_view entry = e->d_name;
-        if (entry == "." || entry == ".." || !equal_ignoring_case(entry, name)) continue;
+        if (entry == "." || entry == ".." || !ascii_equal_ignoring_case(entry, name)) continue;
         if (!best.empty() && entry >= best) continue;  // the same name every time
         if (fits(join_host_path(dir, entry))) best = entry;
     }
@@ -189,7 +181,7 @@ std::string Disk::host_directory(char letter) const {
 void Disk::change_directory(std::string_view text) {
     char letter = current_;
     if (text.size() >= 2 && text[1] == ':') {
-        letter = upper_ascii(text[0]);
+        letter = ascii_upper(text[0]);
         if (letter < kFirstDrive || letter > kLastDrive) raise_error(Error::IllegalDiskName);
         text.remove_prefix(2);
     }

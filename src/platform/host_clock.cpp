@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "base/ascii.h"
+
 namespace zel {
 
 namespace {
@@ -17,7 +19,7 @@ bool read_digits(std::string_view text, std::size_t at, std::size_t count, int& 
     out = 0;
     for (std::size_t i = at; i < at + count; ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9') return false;
+        if (!is_ascii_digit(c)) return false;
         out = out * 10 + (c - '0');
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "formula/formula_decompile.h"
 #include "sheet/display_format.h"
+#include "sheet/number_entry_text.h"
 
 namespace zel {
 
@@ -9,10 +10,19 @@ std::string cell_contents_text(const CellStore& cells, CellAddr a, const RangeNa
     const CellView v = cells.lookup(a);
     switch (v.kind()) {
     case CellKind::Label: return std::string(v.label());
-    case CellKind::Integer: return format_number(static_cast<double>(v.integer()), fmt::kGeneral, 0);
-    case CellKind::Number: return format_number(v.number(), fmt::kGeneral, 0);
+    case CellKind::Integer: return std::to_string(v.integer());
+    case CellKind::Number: return number_entry_text(v.number());
     case CellKind::Formula: return formula_decompile(v.formula(), a, names);
     default: return {};
+    }
+}
+
+std::optional<std::string> cell_edit_text(const CellStore& cells, CellAddr a) {
+    const CellView v = cells.lookup(a);
+    switch (v.kind()) {
+    case CellKind::Number: return exact_number_text(v.number());
+    case CellKind::Formula: return formula_edit_text(v.formula(), a);
+    default: return cell_contents_text(cells, a, nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zel {
@@ -24,8 +25,19 @@ inline constexpr std::uint8_t kAttrWait = 9;
 inline constexpr std::uint16_t kRawNone = 65535;    // peek: no key waiting
 inline constexpr std::uint16_t kRawCtrlBreak = 138;
 
+// A screen's size in characters and lines.
+struct ScreenSize {
+    int width = 0, height = 0;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 // Display: keeps a screen image of width x height cells (byte, attribute);
 // a position is row * width + column. Only `show` makes the image visible.
+//
+// A display that follows its terminal's size changes size only when the
+// program asks it to: a resized terminal makes it want a size, and the
+// program takes it at its next key wait (ScreenWriter::follow_display_size).
+// A display of a fixed size (a dump display) never wants one.
 class DisplayDriver {
 public:
     virtual ~DisplayDriver() = default;
@@ -45,6 +57,16 @@ public:
     virtual void scroll_up(int first_row, int rows, int first_col, int cols) = 0;
     virtual void beep() = 0;
     virtual void shutdown() = 0;
+    // The size the terminal was resized to since the image took its size,
+    // or nothing.
+    virtual std::optional<ScreenSize> size_wanted() const { return std::nullopt; }
+    // The image becomes the wanted size, all blank; the cursor stays where
+    // it still fits and is hidden otherwise.
+    virtual void resize(ScreenSize) {}
+    // True while the terminal is smaller than the program accepts: the
+    // display shows a notice instead of its image (and keeps its size), and
+    // the keys typed meanwhile are not for the worksheet.
+    virtual bool too_small() const { return false; }
     // The image as last written (for tests and snapshots).
     virtual std::uint8_t char_at(int pos) const = 0;
     virtual std::uint8_t attr_at(int pos) const = 0;

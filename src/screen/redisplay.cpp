@@ -49,6 +49,7 @@ void Redisplay::put_clipped(int x, int line, std::string_view text, int right, s
 // --- the redisplay step ------------------------------------------------------
 
 void Redisplay::redisplay() {
+    adopt_screen_size();
     if (!(screen_.shown_mask() & shown::kWindow)) {
         screen_.clear_screen();
         screen_.hide_cursor();
@@ -57,6 +58,31 @@ void Redisplay::redisplay() {
         return;
     }
     stack_.reset();
+    draw_screen();
+    highlight_pointer();
+}
+
+void Redisplay::follow_screen_size() {
+    if (!adopt_screen_size() || !screen_.shows_windows()) return;
+    draw_screen();
+    move_highlight();
+    // The cursor is the pointer's only while pointing; otherwise whoever
+    // waits for the key (the line editor, a prompt) has placed it.
+    if (point_range_) place_cursor();
+}
+
+bool Redisplay::adopt_screen_size() {
+    if (width_ == screen_.width() && height_ == screen_.height()) return false;
+    width_ = screen_.width();
+    height_ = screen_.height();
+    lit_.assign(static_cast<std::size_t>(std::max(height_, 0)), Span{});
+    base_.assign(static_cast<std::size_t>(std::max(width_, 0)) * static_cast<std::size_t>(std::max(height_, 0)), 0);
+    fit_windows_to_resized_screen(settings_, width_, height_);
+    screen_.mark_for_redraw();
+    return true;
+}
+
+void Redisplay::draw_screen() {
     if (make_pointer_visible(settings_.window())) screen_.mark_for_redraw();
     if (screen_is_split(settings_) && synchronise_windows(settings_)) screen_.mark_for_redraw();
     show_cell_description();
@@ -72,7 +98,6 @@ void Redisplay::redisplay() {
         if (screen_is_split(settings_)) draw_window(1);
         screen_.clear_redraw_mark();
     }
-    highlight_pointer();
 }
 
 void Redisplay::show_cell_description() {
@@ -284,6 +309,11 @@ void Redisplay::light(int line, int x0, int x1) {
 }
 
 void Redisplay::highlight_pointer() {
+    move_highlight();
+    place_cursor();
+}
+
+void Redisplay::move_highlight() {
     const std::vector<Span> want = wanted_highlight();
     for (int line = 0; line < height_; ++line) {
         const Span o = lit_[static_cast<std::size_t>(line)], n = want[static_cast<std::size_t>(line)];
@@ -301,7 +331,6 @@ void Redisplay::highlight_pointer() {
         }
     }
     lit_ = want;
-    place_cursor();
 }
 
 void Redisplay::place_cursor() {

@@ -38,6 +38,13 @@ public:
     // synchronised, line 0, the windows when marked, the highlight.
     void redisplay();
 
+    // After the screen writer took a new size (at a key wait): the window
+    // blocks fitted to it (splits and titles kept where they fit, as
+    // fit_windows_to_resized_screen says), the screen marked and, when it
+    // shows the windows, drawn as the redisplay draws it. Nothing when the
+    // size is the one the redisplay knows.
+    void follow_screen_size();
+
     // Line 0: blanked, then the current cell's description.
     void show_cell_description();
 
@@ -80,6 +87,13 @@ private:
         CellView view;
         int x = 0, width = 0;
     };
+    // Takes the screen writer's size when it changed; true when it did.
+    bool adopt_screen_size();
+    // Steps 3 to 5 of the redisplay: the pointer made visible, the other
+    // window synchronised, line 0, the windows when marked.
+    void draw_screen();
+    // The highlight moved, the cursor left alone.
+    void move_highlight();
     void draw_cell(const WindowBlock& w, const Slot& slot, int limit, int line);
     void put_clipped(int x, int line, std::string_view text, int right, std::uint8_t attr);
     void set_base(int x, int line, int n, std::uint8_t attr);
@@ -95,7 +109,7 @@ private:
     NumberStack& stack_;
     const RangeNames* names_;
     std::optional<Range> point_range_;
-    int width_, height_;
+    int width_, height_;                 // the screen writer's size, as last taken
     std::vector<Span> lit_;              // per screen line: what is highlighted now
     std::vector<std::uint8_t> base_;     // per screen cell: the attribute drawn under the highlight
     std::vector<Slot> slots_;            // the filled cells of the row being drawn

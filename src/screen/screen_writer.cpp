@@ -1,6 +1,8 @@
 #include "screen/screen_writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zel {
 
@@ -8,6 +10,10 @@ namespace {
 constexpr const char* kModeWords[] = {"VALUE", "POINT", "EDIT ", "MENU ", "ERROR",
                                       "LABEL", "READY", "FIND ", "HELP "};
 constexpr std::size_t kBufferSize = 242;
+// Where the indicators start, counted from the right edge: line 0 (CMD/SST
+// and the mode) and the status line (STEP to END).
+constexpr int kPanelIndicators = 9;
+constexpr int kStatusIndicators = 34;
 }  // namespace
 
 const char* mode_word(Mode m) {
@@ -17,6 +23,34 @@ const char* mode_word(Mode m) {
 
 ScreenWriter::ScreenWriter(DisplayDriver& display)
     : display_(display), width_(display.width()), height_(display.height()) {}
+
+bool ScreenWriter::follow_display_size() {
+    const std::optional<ScreenSize> want = display_.size_wanted();
+    if (!want) return false;
+    struct Kept {
+        std::uint8_t ch, attr;
+    };
+    const int old_w = width_, old_h = height_;
+    std::vector<Kept> old(static_cast<std::size_t>(old_w) * static_cast<std::size_t>(old_h));
+    for (int p = 0; p < old_w * old_h; ++p) old[static_cast<std::size_t>(p)] = {display_.char_at(p), display_.attr_at(p)};
+    display_.resize(*want);
+    width_ = display_.width();
+    height_ = display_.height();
+    // Old line `from` onto new line `to`; from column `indicators` on, what
+    // is drawn in an attribute of its own is an indicator and is left out.
+    auto carry = [&](int from, int to, int indicators) {
+        for (int c = 0; c < std::min(old_w, width_); ++c) {
+            const Kept k = old[static_cast<std::size_t>(from) * static_cast<std::size_t>(old_w) + static_cast<std::size_t>(c)];
+            if (k.ch == ' ' && k.attr == kAttrNormal) continue;
+            if (c >= indicators && k.attr != kAttrNormal) continue;
+            display_.put_char(to * width_ + c, k.ch, k.attr);
+        }
+    };
+    for (int line = 0; line < old_h - 1 && line < height_ - 1; ++line)
+        carry(line, line, line == 0 ? old_w - kPanelIndicators : old_w);
+    carry(old_h - 1, height_ - 1, old_w - kStatusIndicators);
+    return true;
+}
 
 void ScreenWriter::put_char(std::uint8_t ch) {
     if (redirect_) {

@@ -2,6 +2,10 @@
 // The screen writer: everything the program shows goes through it into the
 // display driver's screen image. It keeps the write position and attribute,
 // the mode and status indicators, the shown-parts mask and the redraw mark.
+//
+// It owns the screen's size for the program: everything above the driver
+// reads it from here, and `follow_display_size` is the one place where it
+// changes (the redisplay follows it, see Redisplay::follow_screen_size).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +56,14 @@ public:
     int height() const { return height_; }
     DisplayDriver& display() { return display_; }
 
+    // Takes the size the display wants after its terminal was resized:
+    // the image gets the new size, the control panel and the window lines
+    // stay at the top as far as they fit, and the status line moves to the
+    // new last line; the indicators are left for show_indicators to draw at
+    // their new places. False when the display wants no new size (the
+    // screen is then left as it is).
+    bool follow_display_size();
+
     void set_write_position(int col, int line) { col_ = col; line_ = line; }
     int write_col() const { return col_; }
     int write_line() const { return line_; }
@@ -91,6 +103,10 @@ public:
     bool marked_for_redraw() const { return redraw_; }
     void clear_redraw_mark() { redraw_ = false; }
 
+    // Whether the windows are what the screen shows: the shown-parts mask
+    // has them and no page (ScreenPage) lies over them.
+    bool shows_windows() const { return (mask_ & shown::kWindow) && pages_ == 0; }
+
     void show() { display_.show(); }
     void beep() { display_.beep(); }
     void hide_cursor() { display_.set_cursor(0, height_); }
@@ -108,6 +124,24 @@ private:
     Indicators ind_;
     std::uint16_t mask_ = shown::kAll;
     bool redraw_ = true;
+    int pages_ = 0;
+
+    friend class ScreenPage;
+};
+
+// While one lives, the screen shows a page of its own over the windows (a
+// status screen, a list of files) and waits for a key: a resize then keeps
+// the page as it is, and the windows are drawn for the new size once the
+// page is gone (the screen is marked for redrawing).
+class ScreenPage {
+public:
+    explicit ScreenPage(ScreenWriter& screen) : screen_(screen) { ++screen_.pages_; }
+    ~ScreenPage() { --screen_.pages_; }
+    ScreenPage(const ScreenPage&) = delete;
+    ScreenPage& operator=(const ScreenPage&) = delete;
+
+private:
+    ScreenWriter& screen_;
 };
 
 }  // namespace zel

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/byte_order.h"
+
 namespace zel {
 
 void Arena::StartSet::Release::operator()(std::uint64_t* p) const { std::free(p); }
@@ -163,30 +165,13 @@ Arena::Arena(std::uint32_t bytes)
       starts_(bytes),
       fits_(bytes) {}
 
-std::uint16_t Arena::block_size(Offset b) const {
-    const std::uint8_t* p = at(b);
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Arena::block_size(Offset b) const { return get_u16(at(b)); }
 
-Arena::Offset Arena::block_next(Offset b) const {
-    const std::uint8_t* p = at(b);
-    return static_cast<Offset>(p[2]) | (static_cast<Offset>(p[3]) << 8) | (static_cast<Offset>(p[4]) << 16) |
-           (static_cast<Offset>(p[5]) << 24);
-}
+Arena::Offset Arena::block_next(Offset b) const { return get_u32(at(b) + 2); }
 
-void Arena::set_block_size(Offset b, std::uint32_t size) {
-    std::uint8_t* p = at(b);
-    p[0] = static_cast<std::uint8_t>(size);
-    p[1] = static_cast<std::uint8_t>(size >> 8);
-}
+void Arena::set_block_size(Offset b, std::uint32_t size) { put_u16(at(b), static_cast<std::uint16_t>(size)); }
 
-void Arena::set_block_next(Offset b, Offset next) {
-    std::uint8_t* p = at(b);
-    p[2] = static_cast<std::uint8_t>(next);
-    p[3] = static_cast<std::uint8_t>(next >> 8);
-    p[4] = static_cast<std::uint8_t>(next >> 16);
-    p[5] = static_cast<std::uint8_t>(next >> 24);
-}
+void Arena::set_block_next(Offset b, Offset next) { put_u32(at(b) + 2, next); }
 
 void Arena::set_block(Offset b, std::uint32_t size, Offset next) {
     set_block_size(b, size);

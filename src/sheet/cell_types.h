@@ -1,5 +1,6 @@
 #pragma once
 // Plain value types shared by every part of the worksheet model.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,10 @@ inline constexpr char kPrefixRepeat = '\\';
 inline constexpr bool is_label_prefix(char c) {
     return c == kPrefixLeft || c == kPrefixRight || c == kPrefixCentre || c == kPrefixRepeat;
 }
+
+// The longest label a cell keeps through a save and a retrieve: 240 typed
+// characters and the prefix.
+inline constexpr std::size_t kLabelMaxLength = 241;
 
 // "A".."IV" for columns 0..255.
 std::string column_letters(int col);

@@ -5,11 +5,11 @@ namespace zel {
 FormulaRecord FormulaRecord::init(std::uint8_t* bytes, CellAddr cell, std::uint16_t code_length) {
     FormulaRecord r(bytes);
     r.set_value(0.0);
-    r.put16(8, code_length);
+    put_u16(bytes + 8, code_length);
     r.set_next(kNoLink);
     r.set_prev(kNoLink);
-    r.put16(16, static_cast<std::uint16_t>(cell.col & kColumnMask));
-    r.put16(18, cell.row);
+    put_u16(bytes + 16, static_cast<std::uint16_t>(cell.col & kColumnMask));
+    put_u16(bytes + 18, cell.row);
     return r;
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "sheet/cell_types.h"
 
 namespace zel {
@@ -68,26 +69,26 @@ public:
     }
     void set_value(double v) const { std::memcpy(p_, &v, sizeof v); }
 
-    std::uint16_t code_length() const { return get16(8); }
+    std::uint16_t code_length() const { return get_u16(p_ + 8); }
     std::uint8_t* code() const { return p_ + kHeaderBytes; }
     // Bytes the record occupies (and costs): 20 + code length.
     std::size_t size() const { return kHeaderBytes + code_length(); }
 
-    FormulaLink next() const { return get24(10); }
-    FormulaLink prev() const { return get24(13); }
-    void set_next(FormulaLink l) const { put24(10, l); }
-    void set_prev(FormulaLink l) const { put24(13, l); }
+    FormulaLink next() const { return get_u24(p_ + 10); }
+    FormulaLink prev() const { return get_u24(p_ + 13); }
+    void set_next(FormulaLink l) const { put_u24(p_ + 10, l); }
+    void set_prev(FormulaLink l) const { put_u24(p_ + 13, l); }
 
-    std::uint16_t column_word() const { return get16(16); }
-    void set_column_word(std::uint16_t w) const { put16(16, w); }
+    std::uint16_t column_word() const { return get_u16(p_ + 16); }
+    void set_column_word(std::uint16_t w) const { put_u16(p_ + 16, w); }
     std::uint16_t column() const { return column_word() & kColumnMask; }
-    std::uint16_t row() const { return get16(18); }
+    std::uint16_t row() const { return get_u16(p_ + 18); }
     CellAddr address() const { return CellAddr{column(), row()}; }
     FormulaLink link() const { return pack_link(address()); }
     // Changes the cell the record belongs to; the marks are kept.
     void set_address(CellAddr a) const {
         set_column_word(static_cast<std::uint16_t>((column_word() & kMarks) | (a.col & kColumnMask)));
-        put16(18, a.row);
+        put_u16(p_ + 18, a.row);
     }
 
     bool in_progress() const { return (column_word() & kInProgress) != 0; }
@@ -100,22 +101,6 @@ private:
     void set_mark(std::uint16_t bit, bool on) const {
         std::uint16_t w = column_word();
         set_column_word(static_cast<std::uint16_t>(on ? (w | bit) : (w & ~bit)));
-    }
-    std::uint16_t get16(int at) const {
-        return static_cast<std::uint16_t>(p_[at] | (p_[at + 1] << 8));
-    }
-    void put16(int at, std::uint16_t v) const {
-        p_[at] = static_cast<std::uint8_t>(v);
-        p_[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    std::uint32_t get24(int at) const {
-        return static_cast<std::uint32_t>(p_[at]) | (static_cast<std::uint32_t>(p_[at + 1]) << 8) |
-               (static_cast<std::uint32_t>(p_[at + 2]) << 16);
-    }
-    void put24(int at, std::uint32_t v) const {
-        p_[at] = static_cast<std::uint8_t>(v);
-        p_[at + 1] = static_cast<std::uint8_t>(v >> 8);
-        p_[at + 2] = static_cast<std::uint8_t>(v >> 16);
     }
 
     std::uint8_t* p_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "base/byte_order.h"
 
@@ -10,11 +11,6 @@ namespace zel {
 namespace {
 
 constexpr int kNext = 0, kPrev = 1;
-
-std::uint8_t upper(char c) {
-    auto u = static_cast<std::uint8_t>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<std::uint8_t>(u - 32) : u;
-}
 
 bool ends_formula_name(char c) {
     return std::strchr(",)+-*/^#<>=", c) != nullptr && c != '\0';
@@ -32,7 +28,7 @@ int compare_name(std::string_view key, const std::uint8_t* stored, NameMatch mod
             return 1;  // the key goes on: it sorts after the stored name
         }
         if (key_ends) return -1;
-        const std::uint8_t k = upper(key[i]);
+        const std::uint8_t k = ascii_upper(static_cast<std::uint8_t>(key[i]));
         if (k != s) return k < s ? -1 : 1;
     }
     return 0;
@@ -73,7 +69,7 @@ NameList::Node NameList::add(std::string_view key) {
     Node n = *block;
     std::memset(arena_.at(n), 0, node_size());
     std::uint8_t* field = arena_.at(n) + 8;
-    for (std::size_t i = 0; i < key.size(); ++i) field[i] = upper(key[i]);
+    for (std::size_t i = 0; i < key.size(); ++i) field[i] = ascii_upper(static_cast<std::uint8_t>(key[i]));
     // Link in before f.before (kNone: at the end).
     Node after = f.before;
     Node before = link(after, kPrev);

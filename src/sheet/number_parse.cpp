@@ -1,12 +1,12 @@
 #include "sheet/number_parse.h"
 
+#include "base/ascii.h"
+
 namespace zel {
 
 namespace {
 
 constexpr WorkingValue kTen = WorkingValue::from_int64(10);
-
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::optional<std::size_t> num_parse(const char* text, std::size_t len, NumberSt
     long decimals = 0;
     for (; i < len; ++i) {
         const char c = text[i];
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             value = wv_add(wv_mul(value, kTen), WorkingValue::from_int64(c - '0'));
             any_digit = true;
             if (point) ++decimals;
@@ -55,7 +55,7 @@ std::optional<std::size_t> num_parse(const char* text, std::size_t len, NumberSt
             exp_negative = text[i] == '-';
             ++i;
         }
-        for (; i < len && is_digit(text[i]); ++i) {
+        for (; i < len && is_ascii_digit(text[i]); ++i) {
             if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
         }
         if (exponent > 99) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/restart.h"
+#include "sheet/range_ops.h"
 
 namespace zel {
 
@@ -97,7 +98,7 @@ NumberStack::PoppedRange NumberStack::pop_range() {
     const std::uint16_t c2 = resolve_word(e.words[2], origin_.col, kColumns);
     const std::uint16_t r2 = resolve_word(e.words[3], origin_.row, kRows);
     out.kind = PoppedRange::Kind::Resolved;
-    out.range = {std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2)};
+    out.range = ordered(Range{c1, r1, c2, r2});
     return out;
 }
 

@@ -10,9 +10,39 @@ namespace {
 // window block says (a window is at most a screen wide).
 constexpr int kMaxCountedColumns = 1024;
 
+// Column widths a window block may hold, and the width that replaces 0.
+constexpr int kMaxWidth = 72;
+constexpr int kDefaultWidth = 9;
+
 void clamp_pointer(WindowBlock& w) {
     if (w.cursor_column >= kColumns) w.cursor_column = kColumns - 1;
     if (w.cursor_row >= kRows) w.cursor_row = kRows - 1;
+}
+
+// One window's fields brought inside the worksheet.
+void bound_window(WindowBlock& w) {
+    w.cursor_column = std::min<std::uint16_t>(w.cursor_column, kColumns - 1);
+    w.cursor_row = std::min<std::uint16_t>(w.cursor_row, kRows - 1);
+    w.left_column = std::min<std::uint16_t>(w.left_column, kColumns - 1);
+    w.top_row = std::min<std::uint16_t>(w.top_row, kRows - 1);
+    if (w.global_width == 0) w.global_width = kDefaultWidth;
+    w.global_width = std::min<std::uint8_t>(w.global_width, kMaxWidth);
+    for (std::uint8_t& width : w.widths) width = std::min<std::uint8_t>(width, kMaxWidth);
+    w.first_title_column = std::min<std::uint16_t>(w.first_title_column, kColumns - 1);
+    w.title_columns = std::min<std::uint16_t>(w.title_columns, kColumns - w.first_title_column);
+    w.first_title_row = std::min<std::uint16_t>(w.first_title_row, kRows - 1);
+    w.title_rows = std::min<std::uint16_t>(w.title_rows, kRows - w.first_title_row);
+    // Titles from a larger screen leave room for at least one scrolling row
+    // and part of one scrolling column, so that the pointer can be shown.
+    w.title_rows = std::min<std::uint16_t>(w.title_rows, w.rows_shown > 0 ? w.rows_shown - 1 : 0);
+    int title_width = 0;
+    for (int i = 0; i < w.title_columns; ++i) {
+        title_width += w.width_of(w.first_title_column + i);
+        if (title_width >= w.window_width) {
+            w.title_columns = static_cast<std::uint16_t>(i);
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -168,6 +198,59 @@ void reset_window_layout(WorksheetSettings& s, int screen_width, int screen_heig
     count_columns(w);
     s.current_window = 0;
     s.split = WindowSplit::None;
+}
+
+void fit_windows_to_screen(WorksheetSettings& s, int screen_width, int screen_height) {
+    WindowBlock& a = s.windows[0];
+    WindowBlock& b = s.windows[1];
+    const int full_width = std::max(screen_width - 8, 1);
+    const int full_rows = std::max(screen_height - 5, 1);
+    const bool vertical = s.split == WindowSplit::Vertical && a.window_width >= 1 && b.window_width >= 1 &&
+                          a.window_width + b.window_width + 8 == screen_width;
+    const bool horizontal = s.split == WindowSplit::Horizontal && a.rows_shown >= 1 && b.rows_shown >= 1 &&
+                            a.rows_shown + b.rows_shown + 6 == screen_height;
+    if (!vertical && !horizontal) {
+        s.split = WindowSplit::None;
+        s.current_window = 0;
+    }
+    for (WindowBlock& w : s.windows) {
+        w.screen_left = 4;
+        w.screen_top = 4;
+        if (!vertical) w.window_width = static_cast<std::uint16_t>(full_width);
+        if (!horizontal) w.rows_shown = static_cast<std::uint16_t>(full_rows);
+    }
+    if (vertical) b.screen_left = static_cast<std::uint16_t>(a.window_width + 8);
+    if (horizontal) b.screen_top = static_cast<std::uint16_t>(screen_height - 1 - b.rows_shown);
+    for (WindowBlock& w : s.windows) {
+        bound_window(w);
+        count_columns(w);
+    }
+    if (s.current_window != 0 && s.current_window != 1) s.current_window = 0;
+}
+
+void fit_windows_to_resized_screen(WorksheetSettings& s, int screen_width, int screen_height) {
+    WindowBlock& a = s.windows[0];
+    WindowBlock& b = s.windows[1];
+    // The first window's share of `total` when the second needs `least`.
+    auto first_share = [](int first, int total, int least) {
+        return std::clamp(first, 1, std::max(total - std::clamp(least, 1, total / 2), 1));
+    };
+    if (s.split == WindowSplit::Vertical) {
+        const int total = screen_width - 8;  // both cell areas
+        if (total >= 2) {
+            const int first = first_share(a.window_width, total, std::max<int>(b.global_width, 1));
+            a.window_width = static_cast<std::uint16_t>(first);
+            b.window_width = static_cast<std::uint16_t>(total - first);
+        }
+    } else if (s.split == WindowSplit::Horizontal) {
+        const int total = screen_height - 6;  // both windows' rows
+        if (total >= 2) {
+            const int first = first_share(a.rows_shown, total, 1);
+            a.rows_shown = static_cast<std::uint16_t>(first);
+            b.rows_shown = static_cast<std::uint16_t>(total - first);
+        }
+    }
+    fit_windows_to_screen(s, screen_width, screen_height);
 }
 
 }  // namespace zel

@@ -82,4 +82,19 @@ int visible_column_x(const WindowBlock& w, int i);
 // counted. Window 2 is left as it is.
 void reset_window_layout(WorksheetSettings& s, int screen_width, int screen_height);
 
+// Fits both window blocks to a screen of W x H (after they were read from
+// a worksheet file, which may come from a screen of another size): a split
+// whose sizes do not add up to the screen is removed, the placement on the
+// screen follows the split, and every position, title and width is brought
+// inside the worksheet and the window; columns_shown is recounted.
+void fit_windows_to_screen(WorksheetSettings& settings, int screen_width, int screen_height);
+
+// Fits both window blocks to the new size of a screen that was resized
+// while they were shown: as fit_windows_to_screen, except that a split is
+// kept. The first window (above or left) keeps its rows or width while the
+// second still gets at least one row (at least its global width, or half
+// the width); otherwise the first gives up what the second needs. The
+// second takes the rest. Titles that still fit are kept.
+void fit_windows_to_resized_screen(WorksheetSettings& settings, int screen_width, int screen_height);
+
 }  // namespace zel

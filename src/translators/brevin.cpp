@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "sheet/cell_types.h"
 #include "translators/translator_run.h"
 #include "translators/visicalc_formula.h"
@@ -37,10 +38,6 @@ constexpr FormatLetter kFormatLetters[] = {
     {'L', true, kPrefixLeft},    // left-aligned labels
     {'R', true, kPrefixRight},   // right-aligned labels
 };
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-int letter_index(char c) { return c >= 'a' ? c - 'a' : c - 'A'; }
 
 // The cell's address as the spreadsheet names it: column letters, row number.
 std::string cell_name(int col, int row) {
@@ -90,12 +87,12 @@ private:
 
 bool LineConverter::read_address(std::string_view line, std::size_t& pos) {
     std::size_t i = 1;
-    if (i >= line.size() || !is_letter(line[i])) return false;
-    int col = letter_index(line[i++]);
-    if (i < line.size() && is_letter(line[i])) col = 26 * (col + 1) + letter_index(line[i++]);
+    if (i >= line.size() || !is_ascii_letter(line[i])) return false;
+    int col = ascii_letter_index(line[i++]);
+    if (i < line.size() && is_ascii_letter(line[i])) col = 26 * (col + 1) + ascii_letter_index(line[i++]);
     int row = 0;
     std::size_t digits = 0;
-    for (; i < line.size() && is_digit(line[i]); ++i, ++digits)
+    for (; i < line.size() && is_ascii_digit(line[i]); ++i, ++digits)
         if (row <= kRows) row = row * 10 + (line[i] - '0');
     if (digits == 0 || i >= line.size() || line[i] != ':') return false;
     if (col >= kColumns || row < 1 || row > kRows) return false;   // no such cell in a worksheet

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/byte_stream.h"
+#include "base/byte_order.h"
 
 namespace zel::translators::dbase {
 

@@ -3,11 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace zel::translators {
+#include "base/ascii.h"
 
-namespace {
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
+namespace zel::translators {
 
 std::string_view skip_blanks(std::string_view text) {
     std::size_t i = 0;
@@ -19,10 +17,10 @@ std::optional<IntegerRead> leading_integer(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i >= text.size() || !is_digit(text[i])) return std::nullopt;
+    if (i >= text.size() || !is_ascii_digit(text[i])) return std::nullopt;
     constexpr std::int64_t kLimit = 2147483647;
     std::int64_t v = 0;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
+    for (; i < text.size() && is_ascii_digit(text[i]); ++i) {
         v = v * 10 + (text[i] - '0');
         if (v > kLimit + 1) v = kLimit + 1;
     }
@@ -35,17 +33,17 @@ std::optional<double> leading_decimal(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+        while (i < text.size() && is_ascii_digit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && is_digit(text[j])) {
-            while (j < text.size() && is_digit(text[j])) ++j;
+        if (j < text.size() && is_ascii_digit(text[j])) {
+            while (j < text.size() && is_ascii_digit(text[j])) ++j;
             i = j;
         }
     }

@@ -4,6 +4,7 @@
 #include <new>
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "files/byte_stream.h"
 #include "sheet/cell_types.h"
 #include "sheet/number.h"
@@ -238,14 +239,8 @@ std::optional<int> column_from_letters(std::string_view letters) {
     if (letters.empty()) return std::nullopt;
     int value = 0;
     for (char ch : letters) {
-        int letter;
-        if (ch >= 'A' && ch <= 'Z')
-            letter = ch - 'A' + 1;
-        else if (ch >= 'a' && ch <= 'z')
-            letter = ch - 'a' + 1;
-        else
-            return std::nullopt;
-        value = value * 26 + letter;
+        if (!is_ascii_letter(ch)) return std::nullopt;
+        value = value * 26 + ascii_letter_index(ch) + 1;
         if (value > kColumns) return std::nullopt;
     }
     return value - 1;

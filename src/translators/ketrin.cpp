@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/ascii.h"
 #include "files/byte_stream.h"
 #include "files/record_reader.h"
 #include "files/record_types.h"
@@ -176,10 +177,7 @@ Step TableWriter::header_cell(int k, int col, const RecordReader& rec) {
     dbase::Field& f = fields_[static_cast<std::size_t>(k)];
     const std::string_view text = label_text(rec.data());
     f.name.fill('\0');
-    for (std::size_t i = 0; i < text.size() && i < dbase::kNameChars; ++i) {
-        const char ch = text[i];
-        f.name[i] = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-    }
+    for (std::size_t i = 0; i < text.size() && i < dbase::kNameChars; ++i) f.name[i] = ascii_upper(text[i]);
     f.length = widths_[static_cast<std::size_t>(col)];
     named_[static_cast<std::size_t>(k)] = true;
     return col == c2_ ? complete_header() : Step::GoOn;
@@ -378,8 +376,7 @@ std::optional<KetrinCommand> parse_ketrin_arguments(const std::vector<std::strin
     cmd.output = args.size() > 1 ? with_default_extension(args[1], "DBF") : with_forced_extension(args[0], "DBF");
     if (args.size() > 2) {
         std::string name = args[2];
-        for (char& ch : name)
-            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        for (char& ch : name) ch = ascii_upper(ch);
         cmd.range_name = name;
     }
     return cmd;

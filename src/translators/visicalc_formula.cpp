@@ -3,7 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "files/byte_stream.h"
+#include "base/ascii.h"
+#include "base/byte_order.h"
 #include "formula/opcode_table.h"
 #include "formula/reference_word.h"
 #include "sheet/number_parse.h"
@@ -33,16 +34,12 @@ const char* visicalc_name(std::uint8_t opcode) {
     return opcode_info(opcode).name;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-int letter_index(char c) { return (c >= 'a' ? c - 'a' : c - 'A'); }
-
 // Digits with at most one point, at least one digit: the length, or 0.
 std::size_t number_length(std::string_view text, std::size_t pos) {
     std::size_t i = pos, digits = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
-        if (is_digit(text[i])) {
+        if (is_ascii_digit(text[i])) {
             ++digits;
         } else if (text[i] == '.' && !point) {
             point = true;
@@ -124,7 +121,7 @@ bool VisicalcCompiler::read_token() {
         return true;
     }
     const char c = text_[pos_];
-    if (is_digit(c) || c == '.') return read_number();
+    if (is_ascii_digit(c) || c == '.') return read_number();
     if (c == '@') {
         const auto f = find_visicalc_function(text_.substr(pos_));
         if (!f) return false;
@@ -158,7 +155,7 @@ bool VisicalcCompiler::read_token() {
         stack_.push_back(t);
         return true;
     }
-    if (is_letter(c) || c == '$') return read_reference();
+    if (is_ascii_letter(c) || c == '$') return read_reference();
     return false;
 }
 
@@ -171,7 +168,9 @@ bool VisicalcCompiler::read_number() {
     Item v = item(Kind::Value);
     v.code_at = code_.size();
     emit(op::Number);
-    for (int i = 0; i < 8; ++i) emit(static_cast<std::uint8_t>(*bits >> (8 * i)));
+    std::uint8_t b[8];
+    put_u64(b, *bits);
+    for (const std::uint8_t x : b) emit(x);
     stack_.push_back(v);
     return true;
 }
@@ -179,9 +178,9 @@ bool VisicalcCompiler::read_number() {
 std::optional<VisicalcCompiler::Corner> VisicalcCompiler::read_corner() {
     std::size_t i = pos_;
     if (i < text_.size() && text_[i] == '$') ++i;
-    if (i >= text_.size() || !is_letter(text_[i])) return std::nullopt;
-    int col = letter_index(text_[i++]);
-    if (i < text_.size() && is_letter(text_[i])) col = 26 * (col + 1) + letter_index(text_[i++]);
+    if (i >= text_.size() || !is_ascii_letter(text_[i])) return std::nullopt;
+    int col = ascii_letter_index(text_[i++]);
+    if (i < text_.size() && is_ascii_letter(text_[i])) col = 26 * (col + 1) + ascii_letter_index(text_[i++]);
     Corner corner;
     if (i < text_.size() && text_[i] == '$') {
         corner.row_absolute = true;
@@ -189,7 +188,7 @@ std::optional<VisicalcCompiler::Corner> VisicalcCompiler::read_corner() {
     }
     int row = 0;
     std::size_t digits = 0;
-    for (; i < text_.size() && is_digit(text_[i]); ++i, ++digits)
+    for (; i < text_.size() && is_ascii_digit(text_[i]); ++i, ++digits)
         if (row <= kRows) row = row * 10 + (text_[i] - '0');
     // Row 0 names no cell, with "$" or without: a relative word for it
     // would point round the worksheet's edge.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "files/record_types.h"
 #include "sheet/cell_types.h"
 #include "sheet/number_stack.h"
@@ -80,8 +81,9 @@ private:
     Item& at(std::size_t k) { return stack_[stack_.size() - 1 - k]; }   // k = 0 is the top
     void emit(std::uint8_t b) { code_.push_back(b); }
     void emit_word(std::uint16_t w) {
-        emit(static_cast<std::uint8_t>(w));
-        emit(static_cast<std::uint8_t>(w >> 8));
+        std::uint8_t b[2];
+        put_u16(b, w);
+        for (const std::uint8_t x : b) emit(x);
     }
     std::optional<std::uint64_t> number_bits(std::string_view digits);
 

@@ -57,22 +57,40 @@ std::optional<std::uint8_t> translate_raw_key(std::uint16_t raw) {
 
 Keys::Keys(KeyboardDriver& keyboard, ScreenWriter& screen) : keyboard_(keyboard), screen_(screen) {}
 
+void Keys::follow_screen_size() {
+    if (screen_.follow_display_size() && screen_resized) screen_resized();
+}
+
+bool Keys::wait_for_key(int mode) {
+    if (keyboard_.is_scripted()) return true;
+    while (keyboard_.peek(mode) == kRawNone) {
+        if (screen_.display().size_wanted()) return false;
+        LockStates now = keyboard_.locks();
+        if (!(now == screen_.indicators().locks)) {
+            screen_.indicators().locks = now;
+            screen_.show_indicators();
+            screen_.show();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 std::uint8_t Keys::read_key() {
     for (;;) {
+        follow_screen_size();
         screen_.indicators().locks = keyboard_.locks();
         screen_.show_indicators();
         screen_.show();
         const int mode = static_cast<int>(screen_.mode());
-        while (!keyboard_.is_scripted() && keyboard_.peek(mode) == kRawNone) {
-            LockStates now = keyboard_.locks();
-            if (!(now == screen_.indicators().locks)) {
-                screen_.indicators().locks = now;
-                screen_.show_indicators();
-                screen_.show();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!wait_for_key(mode)) continue;
+        const std::uint16_t raw = keyboard_.take(mode);
+        // Nothing is typed into a worksheet that cannot be seen.
+        if (screen_.display().too_small()) {
+            screen_.beep();
+            continue;
         }
-        auto k = translate_raw_key(keyboard_.take(mode));
+        auto k = translate_raw_key(raw);
         if (!k) {
             screen_.beep();
             continue;

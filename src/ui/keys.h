@@ -29,9 +29,11 @@ class Keys {
 public:
     Keys(KeyboardDriver& keyboard, ScreenWriter& screen);
 
-    // Waits for a key: shows the indicators and the screen, follows the lock
-    // states while waiting, beeps at raw codes that are not keys, toggles
-    // STEP mode at the STEP key.
+    // Waits for a key: takes a new screen size the display wants (and then
+    // calls screen_resized), shows the indicators and the screen, follows
+    // the lock states and any further resize while waiting, beeps at raw
+    // codes that are not keys and at keys typed while the terminal is too
+    // small, toggles STEP mode at the STEP key. A resize is never a key.
     std::uint8_t read_key();
     // The next key without taking it; keys that are not keys are dropped.
     std::optional<std::uint8_t> key_waiting();
@@ -58,8 +60,15 @@ public:
     std::function<void()> show_help;
     std::function<void(std::uint8_t alt_key)> start_alt_macro;
     std::function<void()> toggle_step;
+    // After the screen took a new size: lay it out and draw it again.
+    std::function<void()> screen_resized;
 
 private:
+    void follow_screen_size();
+    // Waits until a key is there; false when the display wants a new size
+    // first. A scripted keyboard never waits.
+    bool wait_for_key(int mode);
+
     KeyboardDriver& keyboard_;
     ScreenWriter& screen_;
     bool break_pending_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "ui/interaction.h"
 #include "ui/help_contexts.h"
 
@@ -57,6 +58,7 @@ public:
             }
             if (auto end = handle(k, pending)) {
                 show_mode();
+                end->size = size_;
                 return *end;
             }
         }
@@ -191,8 +193,14 @@ private:
                 beep();
                 return;
             }
-            text_ = interaction_.edit_hooks.cell_contents();
-            if (text_.size() > std::min(max_len_, kEntryMaxText)) text_.resize(std::min(max_len_, kEntryMaxText));
+            std::optional<std::string> contents = interaction_.edit_hooks.cell_contents();
+            if (!contents) {
+                beep();
+                return;
+            }
+            text_ = std::move(*contents);
+            max_len_ = std::max(max_len_, text_.size());
+            size_ = max_len_ + 1;
             cur_ = text_.size();
             mode_ = Mode::Edit;
             return;
@@ -263,8 +271,8 @@ private:
     Interaction& interaction_;
     ScreenWriter& screen_;
     std::string& text_;
-    const std::size_t max_len_;
-    const std::size_t size_;
+    std::size_t max_len_;
+    std::size_t size_;
     const bool ready_;
     const bool command_keys_;
     const int col0_;

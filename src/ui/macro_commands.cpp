@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "sheet/cell_store_number.h"
 #include "ui/macro_menu.h"
@@ -152,8 +153,7 @@ constexpr std::array<XCommand, 8> kXCommands = {{
 }  // namespace
 
 MenuResult macro_x_command(MacroRunner& runner) {
-    int letter = runner.context().interaction.keys.get_key();
-    if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
+    const int letter = ascii_upper(static_cast<int>(runner.context().interaction.keys.get_key()));
     for (const XCommand& x : kXCommands) {
         if (x.letter == letter) {
             x.run(runner);

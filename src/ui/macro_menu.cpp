@@ -1,5 +1,6 @@
 #include "ui/macro_menu.h"
 
+#include "base/ascii.h"
 #include "base/restart.h"
 #include "sheet/display_format.h"
 
@@ -8,7 +9,7 @@ namespace zel {
 namespace {
 
 void upper_first(std::string& s) {
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    if (!s.empty()) s[0] = ascii_upper(s[0]);
 }
 
 }  // namespace

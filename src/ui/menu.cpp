@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace zel {
 
 namespace {
@@ -10,14 +12,12 @@ namespace {
 constexpr int kNamesLine = 1;        // control panel line 2
 constexpr int kDescriptionLine = 2;  // control panel line 3
 
-int upper(int k) { return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k; }
-
 // The first item in table order whose name begins with the typed character.
 std::ptrdiff_t item_for_key(const Menu& menu, int k) {
     if (!key::is_printable(k)) return -1;
     for (std::size_t i = 0; i < menu.items.size(); ++i) {
         const std::string& name = menu.items[i].name;
-        if (!name.empty() && upper(static_cast<unsigned char>(name[0])) == upper(k))
+        if (!name.empty() && ascii_upper(static_cast<unsigned char>(name[0])) == ascii_upper(k))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -115,7 +115,7 @@ MenuResult run(Interaction& interaction, const Menu& menu, const MenuLead* lead)
                 if (i >= 0) {
                     current = static_cast<std::size_t>(i);
                     chosen = true;
-                } else if (upper(k) == 'X' && interaction.hooks.macro_running && interaction.hooks.macro_running() &&
+                } else if (ascii_upper(k) == 'X' && interaction.hooks.macro_running && interaction.hooks.macro_running() &&
                            interaction.hooks.macro_x_command) {
                     s.clear_panel();
                     return interaction.hooks.macro_x_command();

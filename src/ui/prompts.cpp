@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/restart.h"
 
 namespace zel {
@@ -22,7 +23,7 @@ std::optional<int> parse_int16(std::string_view s) {
     if (i == s.size()) return std::nullopt;
     long value = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+        if (!is_ascii_digit(s[i])) return std::nullopt;
         value = value * 10 + (s[i] - '0');
         if (value > 32768) return std::nullopt;
     }
@@ -111,7 +112,7 @@ std::optional<int> prompt_number(Interaction& interaction, std::string_view prom
                 s.clear_panel();
                 return current;
             }
-            if (k >= '0' && k <= '9') break;
+            if (is_ascii_digit(k)) break;
             s.beep();
         }
 

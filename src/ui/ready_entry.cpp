@@ -48,13 +48,15 @@ EntryResult ready_entry(SheetContext& context, bool full) {
     screen.clear_lines(1, 2);
     std::string text;
     std::size_t cursor = 0;
+    std::size_t size = kEntrySize;  // EDIT grows it to hold a long cell, and editing again keeps it
     std::uint8_t k = 0;
     for (;;) {
         screen.set_attribute(kAttrNormal);
         screen.set_write_position(0, 1);
-        const LineEditResult edit = line_edit(context.interaction, text, cursor, kEntrySize, true, full);
+        const LineEditResult edit = line_edit(context.interaction, text, cursor, size, true, full);
         if (!edit.accepted) return EntryResult{true, false, edit.last_key};
         k = edit.last_key;
+        size = edit.size;
         if (full && text.empty() && is_ready_command_key(k)) {
             run_ready_command(context, k);
             return EntryResult{false, true, k};
@@ -74,10 +76,8 @@ EntryResult ready_entry(SheetContext& context, bool full) {
     return EntryResult{false, false, k};
 }
 
-std::string edit_cell_text(SheetContext& context) {
-    std::string s = cell_contents_text(context.cells(), context.pointer(), nullptr);
-    if (s.size() > kEntryMaxText) s.resize(kEntryMaxText);
-    return s;
+std::optional<std::string> edit_cell_text(SheetContext& context) {
+    return cell_edit_text(context.cells(), context.pointer());
 }
 
 std::optional<std::string> calc_value_text(SheetContext& context, std::string_view value_text) {

@@ -22,13 +22,16 @@ struct EntryResult {
 // One READY turn. `full` (the main loop): the READY keys work and the
 // ending key moves the pointer; without it (/Range Input) "/" is typed
 // like any character and the caller handles the ending key.
-// A formula that does not compile beeps and goes back to editing in EDIT
-// mode with the cursor where compilation stopped. Storing into a protected
-// cell with protection enabled is error 30; no room is error 0 or 5.
+// A formula that does not compile, or a label longer than a cell holds,
+// beeps and goes back to editing in EDIT mode with the cursor where
+// compilation stopped (at the label's first character that does not fit).
+// Storing into a protected cell with protection enabled is error 30; no
+// room is error 0 or 5.
 EntryResult ready_entry(SheetContext& context, bool full);
 
-// EDIT on an empty line: the current cell as text (no range names).
-std::string edit_cell_text(SheetContext& context);
+// EDIT on an empty line: the current cell as text (no range names), whole;
+// nothing when the cell has no text that Enter would store back as it is.
+std::optional<std::string> edit_cell_text(SheetContext& context);
 
 // CALC on a value: the text compiled at the current cell and evaluated,
 // as a number in General format; nothing when it does not compile.

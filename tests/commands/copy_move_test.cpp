@@ -5,6 +5,7 @@
 #include "command_sheet.h"
 #include "files/byte_stream.h"
 #include "formula/reference_word.h"
+#include "sheet/range_ops.h"
 
 namespace zel::testing {
 namespace {

@@ -53,7 +53,7 @@ TEST_F(JustifyTest, AMultiRowRangeStopsAtItsLastRow) {
 TEST_F(JustifyTest, ALineLongerThan240IsRefusedBeforeAnythingChanges) {
     const std::string word(241, 'x');
     enter("A1", "short");
-    enter("A2", word);
+    sheet.cells.store_label(cell_at("A2"), "'" + word);  // longer than an entry may make
     enter("A3", "+A2");
     for (int c = 0; c < 40; ++c) width(c, 72);
     EXPECT_EQ(error_of([&] { range_justify(edit, range_at("A1..AN1")); }), static_cast<int>(Error::JustifyFull));

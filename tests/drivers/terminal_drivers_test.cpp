@@ -75,22 +75,105 @@ TEST(TerminalDisplay, CursorRowEqualToTheHeightHidesIt) {
     EXPECT_FALSE(term->cursor_visible);
 }
 
-TEST(TerminalDisplay, ALostTerminalGetsWhatWasShownNotWhatIsPending) {
+TEST(TerminalDisplay, AResizedTerminalGetsWhatWasShownNotWhatIsPending) {
     auto term = std::make_shared<FakeTerminal>();
-    TerminalDisplay d(term, 40, 10);
+    TerminalDisplay d(term, 40, 10);  // a size of its own: it never follows
     d.init();
     put(d, 0, 0, "shown");
     d.show();
     put(d, 0, 0, "later");
     term->draws.clear();
-    ASSERT_TRUE(term->on_lost_contents);
-    term->on_lost_contents();
+    ASSERT_TRUE(term->on_resize);
+    term->on_resize(30, 8);
     ASSERT_EQ(term->draws.size(), 400u);
     EXPECT_EQ(term->draws[0].ch, 's');
+    EXPECT_FALSE(d.size_wanted());
+    EXPECT_FALSE(d.too_small());
     d.beep();
     EXPECT_EQ(term->beeps, 1);
     d.shutdown();
-    EXPECT_FALSE(term->on_lost_contents);
+    EXPECT_FALSE(term->on_resize);
+}
+
+TEST(TerminalDisplay, AFollowingDisplayWantsTheTerminalsNewSize) {
+    struct Case {
+        FollowTerminal follow;
+        int cols, rows;
+        std::optional<ScreenSize> wanted;
+    } cases[] = {
+        {{true, true}, 80, 25, ScreenSize{80, 25}},
+        {{true, true}, 40, 10, std::nullopt},             // the size it has
+        {{true, true}, 600, 700, ScreenSize{512, 512}},  // the largest display
+        {{true, false}, 100, 50, ScreenSize{100, 10}},   // only the width follows
+        {{false, true}, 100, 50, ScreenSize{40, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        auto term = std::make_shared<FakeTerminal>();
+        TerminalDisplay d(term, 40, 10, c.follow);
+        d.init();
+        put(d, 0, 0, "shown");
+        d.show();
+        term->draws.clear();
+        term->on_resize(c.cols, c.rows);
+        EXPECT_EQ(d.size_wanted(), c.wanted);
+        EXPECT_EQ(d.width(), 40);  // until the program takes the size
+        ASSERT_EQ(term->draws.size(), 400u);  // what was shown, again
+        EXPECT_EQ(term->draws[0].ch, 's');
+        if (!c.wanted) continue;
+        d.resize(*c.wanted);
+        EXPECT_FALSE(d.size_wanted());
+        EXPECT_EQ(d.width(), c.wanted->width);
+        EXPECT_EQ(d.height(), c.wanted->height);
+        EXPECT_EQ(d.char_at(0), ' ');
+        term->draws.clear();
+        d.show();
+        EXPECT_EQ(term->draws.size(), static_cast<std::size_t>(c.wanted->width * c.wanted->height));
+    }
+}
+
+TEST(TerminalDisplay, ATerminalTooSmallShowsTheNoticeUntilItGrowsAgain) {
+    auto term = std::make_shared<FakeTerminal>();
+    TerminalDisplay d(term, 80, 25, FollowTerminal{true, true});
+    d.init();
+    put(d, 0, 0, "first");
+    d.set_cursor(3, 4);
+    d.show();
+    term->draws.clear();
+    term->on_resize(39, 30);
+    EXPECT_TRUE(d.too_small());
+    EXPECT_FALSE(d.size_wanted());
+    const std::string notice = too_small_notice();
+    EXPECT_EQ(notice, "Terminal too small (40 x 10 at least)");
+    std::string drawn;
+    for (const Draw& dr : term->draws) {
+        EXPECT_EQ(dr.row, 0);
+        drawn += static_cast<char>(dr.ch);
+    }
+    EXPECT_EQ(drawn, notice);
+    EXPECT_FALSE(term->cursor_visible);
+
+    // Shows while it is too small keep the image for later and draw nothing.
+    put(d, 0, 0, "later");
+    term->draws.clear();
+    d.show();
+    EXPECT_TRUE(term->draws.empty());
+    term->on_resize(100, 9);  // still too small: the notice drawn anew on the resized terminal
+    EXPECT_TRUE(d.too_small());
+    EXPECT_EQ(term->draws.size(), notice.size());
+    term->draws.clear();
+
+    // Back to its own size: what was last shown comes back, no size is wanted.
+    term->on_resize(80, 25);
+    EXPECT_FALSE(d.too_small());
+    EXPECT_FALSE(d.size_wanted());
+    ASSERT_EQ(term->draws.size(), 2000u);
+    EXPECT_EQ(term->draws[0].ch, 'l');
+    EXPECT_TRUE(term->cursor_visible);
+    term->on_resize(39, 30);
+    term->on_resize(90, 30);
+    EXPECT_FALSE(d.too_small());
+    EXPECT_EQ(d.size_wanted(), (ScreenSize{90, 30}));
 }
 
 TEST(TerminalKeyboard, KeysGiveTheirRawCodes) {

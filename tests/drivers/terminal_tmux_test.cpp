@@ -46,6 +46,8 @@ int run_probe(const std::string& dir, const std::string& mode) {
     put(d, 0, 0, "Zelkon probe");
     put(d, 0, 1, std::string("\x01\x02\xB0\xDB\xE0\x7F\x00x", 8));
     put(d, 0, 2, "rev", kAttrHighlight);
+    put(d, 5, 2, "unp", kAttrUnprotected);
+    put(d, 10, 2, "WAIT", kAttrWait);
     put(d, 0, 3, "\x1B\x07\x0D\x0A\x08|");  // control bytes show as their symbols
     put(d, d.width() - 3, d.height() - 1, "END");
     d.set_cursor(5, 6);
@@ -83,15 +85,15 @@ std::string self_path() {
 using zel::testing::have_tmux;
 using zel::testing::wait_for;
 
-// Starts the probe in the pane, under terminal type `term` when one is
-// given; afterwards the pane's shell records the exit status and the
-// terminal modes.
+// Starts the probe in the pane; afterwards the pane's shell records the
+// exit status and the terminal modes.
+// `env` is put before the probe's command ("NAME=value "); NO_COLOR is
+// unset unless it says so.
 void start_probe(const zel::testing::TmuxPane& t, const testing::ScratchDir& dir, const std::string& mode,
-                 const std::string& term = "") {
+                 const std::string& env = "") {
     const std::string d = "'" + dir.root() + "'";
-    dir.write_file("probe.sh", (term.empty() ? "" : "TERM=" + term + " ") + "ZEL_TERMINAL_PROBE=" + d +
-                                   " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() + "'\necho $? > " + d +
-                                   "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
+    dir.write_file("probe.sh", "unset NO_COLOR\n" + env + "ZEL_TERMINAL_PROBE=" + d + " ZEL_TERMINAL_PROBE_MODE=" + mode + " '" + self_path() +
+                              "'\necho $? > " + d + "/STATUS\nstty -a > " + d + "/STTY\nsleep 30\n");
     t.start(dir.root() + "/probe.sh");
 }
 
@@ -124,7 +126,12 @@ TEST(TerminalInTmux, ShowsTheScreenAndReadsTheKeys) {
     EXPECT_NE(screen.find("\u2190\u2022\u266A\u25D9\u25D8|"), std::string::npos) << screen;
     EXPECT_NE(screen.find("END"), std::string::npos);
     EXPECT_EQ(screen.find("not shown"), std::string::npos);
-    EXPECT_NE(t.screen(true).find("\033[7mrev"), std::string::npos);
+    // Reverse video for the highlight; where the terminal has colours,
+    // cyan for unprotected cells and black on yellow for WAIT.
+    const std::string escaped = t.screen(true);
+    EXPECT_NE(escaped.find("\033[7mrev"), std::string::npos) << escaped;
+    EXPECT_NE(escaped.find("\033[36munp"), std::string::npos) << escaped;
+    EXPECT_NE(escaped.find("\033[30m\033[43mWAIT"), std::string::npos) << escaped;
 
     for (const char* k : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Up", "Down",
                           "Left", "Right", "PPage", "NPage", "Home", "End", "DC", "BSpace", "Tab", "BTab",
@@ -153,7 +160,7 @@ TEST_P(TerminalTypeInTmux, KeypadKeysAndEscapeSequencesGiveTheirKeys) {
     testing::ScratchDir dir;
     write_driver_files(dir);
     zel::testing::TmuxPane t(dir.root());
-    start_probe(t, dir, "", term);
+    start_probe(t, dir, "", "TERM=" + term + " ");
     ASSERT_TRUE(wait_for([&] { return dir.exists("READY") && !dir.read_file("READY").empty(); }));
     ASSERT_TRUE(wait_for([&] { return t.screen().find("Zelkon probe") != std::string::npos; }));
 
@@ -200,6 +207,30 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalTypeInTmux,
                              for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+
+TEST(TerminalInTmux, NoColorTurnsTheColoursOff) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    testing::ScratchDir dir;
+    write_driver_files(dir);
+    zel::testing::TmuxPane t(dir.root());
+    start_probe(t, dir, "", "NO_COLOR= ");
+    ASSERT_TRUE(wait_for([&] { return t.screen().find("WAIT") != std::string::npos; })) << t.screen();
+    const std::string escaped = t.screen(true);
+    EXPECT_NE(escaped.find("\033[7mrev"), std::string::npos) << escaped;
+    EXPECT_NE(escaped.find("\033[1munp"), std::string::npos) << escaped;
+    // WAIT blinks in reverse video: the attributes set just before it.
+    const std::size_t wait = escaped.find("WAIT");
+    ASSERT_NE(wait, std::string::npos);
+    const std::size_t sgr = escaped.rfind("\033[", wait);
+    const std::string params = ";" + escaped.substr(sgr + 2, wait - sgr - 3) + ";";
+    EXPECT_NE(params.find(";5;"), std::string::npos) << params;
+    EXPECT_NE(params.find(";7;"), std::string::npos) << params;
+    for (const char* colour : {"\033[36m", "\033[43m", "\033[30m"}) EXPECT_EQ(escaped.find(colour), std::string::npos) << escaped;
+    t.keys("q");
+    ASSERT_TRUE(wait_for([&] { return dir.exists("STATUS"); }));
+    EXPECT_EQ(dir.read_file("STATUS"), "0\n");
+}
 
 TEST(TerminalInTmux, TheTerminalIsRestoredAtExitAndOnAFatalSignal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "formula/opcode_table.h"
@@ -104,9 +105,12 @@ private:
         return a + std::to_string(1 + pick(2048));
     }
     std::string operand(int depth) {
-        static const char* const kNumbers[] = {"0", "7", "32767", "32768", "1.5", "0.1", "12%", "2.25", "1E20", ".5"};
+        static const char* const kNumbers[] = {"0",    "7",    "32767", "32768",           "1.5",
+                                               "0.1",  "12%",  "2.25",  "1E20",            ".5",
+                                               "1.23456789012345", "123456789012345", "0.30000000000000004",
+                                               "0.0000000000000000000001E-99"};
         switch (pick(depth > 3 ? 3 : 6)) {
-            case 0: return kNumbers[pick(10)];
+            case 0: return kNumbers[pick(static_cast<int>(std::size(kNumbers)))];
             case 1: return address();
             case 2: return "(" + (depth > 3 ? address() : expression(depth + 1)) + ")";
             default: return call(depth);
@@ -172,7 +176,12 @@ TEST(FormulaDecompile, TextAsItWasWritten) {
         {"$A$1+A$2", "+$A$1+A$2"},
         {"1.5+A1", "1.5+A1"},
         {"0.1", "0.1"},
-        {"1E20", "1.0000000E+20"},   // General in a 15-character field
+        {"1E20", "1.0000000E+20"},   // General in a 15-character field: it reads back
+        {"A1*1.23456789012345", "+A1*1.23456789012345"},  // General would say 1.2345678901
+        {"123456789012345*2", "123456789012345*2"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"0.0000000000000000000000000000000000000000000000000001E-99*A1",
+         "0.0000000000000000000000000000000000000000000000000001E-99*A1"},  // 1E-150, past General's exponents
         {"123456789012", "123456789012"},
         {"2^-1", "2^-1"},
         {"-(1+2)", "-(1+2)"},
@@ -226,6 +235,30 @@ TEST(FormulaDecompile, DamagedCodeGivesTextAndStops) {
     EXPECT_EQ(decompile({op::Integer, 7, 0, op::Number, 1, 2}), "7");
     EXPECT_EQ(decompile({op::Integer, 7, 0}), "7");  // no end opcode
     EXPECT_EQ(decompile({}), "");
+}
+
+TEST(FormulaDecompile, EditTextOnlyWhenEveryConstantReadsBack) {
+    auto number = [](double x) {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        Bytes code = {op::Cell, 0, 0x80, 0, 0x80, op::Number};
+        for (int i = 0; i < 8; ++i) code.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+        code.push_back(op::Multiply);
+        code.push_back(op::End);
+        return code;
+    };
+    std::vector<std::uint8_t> record(FormulaRecord::kHeaderBytes + 32, 0);
+    auto edit_text = [&](const Bytes& code) {
+        const FormulaRecord f = FormulaRecord::init(record.data(), at("B1"), static_cast<std::uint16_t>(code.size()));
+        std::copy(code.begin(), code.end(), f.code());
+        return formula_edit_text(f, at("B1"));
+    };
+    EXPECT_EQ(edit_text(number(0.1 + 0.2)), "+B1*0.30000000000000004");
+    // A constant the number reader cannot give back (17 digits near the
+    // smallest double, or ERR from a damaged file): shown, but not for EDIT.
+    EXPECT_EQ(edit_text(number(1.2345678901234567e-300)), std::nullopt);
+    EXPECT_EQ(decompile(number(1.2345678901234567e-300), "B1"),
+              "+B1*0." + std::string(200, '0') + "12345678901234568E-99");
+    EXPECT_EQ(edit_text(number(std::bit_cast<double>(kErrBits))), std::nullopt);
 }
 
 TEST(FormulaDecompile, TextFormatField) {

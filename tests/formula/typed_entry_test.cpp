@@ -53,6 +53,31 @@ TEST(TypedEntry, AFormulaThatDoesNotCompileChangesNothing) {
     EXPECT_EQ(s.stack.depth(), 0u);
 }
 
+// A label is stored up to what a cell keeps (241 characters with its
+// prefix); a longer one changes nothing and says where the room ends.
+TEST(TypedEntry, ALabelLongerThanACellKeepsIsNotStored) {
+    const struct {
+        std::string typed;
+        bool stored;
+        std::size_t fail_pos;
+    } cases[] = {
+        {std::string(240, 'w'), true, 0},         // the prefix put in front: 241
+        {std::string(241, 'w'), false, 240},
+        {"^" + std::string(240, 'w'), true, 0},
+        {"^" + std::string(241, 'w'), false, 241},
+    };
+    for (const auto& c : cases) {
+        testing::Sheet s;
+        const EntryTarget e{s.cells, s.stack, s.recalc, &s.names};
+        const EntryOutcome r = enter_cell(e, at("A1"), c.typed, '\'');
+        EXPECT_EQ(r.stored, c.stored) << c.typed.size();
+        EXPECT_EQ(r.fail_pos, c.fail_pos) << c.typed.size();
+        EXPECT_EQ(s.cells.lookup(at("A1")).kind(), c.stored ? CellKind::Label : CellKind::Blank);
+        EXPECT_EQ(s.cells.lookup(at("A1")).label().size(), c.stored ? 241u : 0u);
+        EXPECT_EQ(s.cells.recalc_flags().changed, c.stored);
+    }
+}
+
 TEST(TypedEntry, AValueIsEvaluatedWithoutBeingStored) {
     testing::Sheet s;
     s.enter("A1", "4");

@@ -53,6 +53,22 @@ TEST_F(EntrySession, EditKeyLoadsAFormula) {
     EXPECT_EQ(r.snaps[1].text(0, 0, 9), "A1: +B1*3");
 }
 
+// The control panel and EDIT give a constant all the digits it needs, and
+// a constant past General's exponents instead of asterisks; Enter keeps
+// the formula's value.
+TEST_F(EntrySession, EditKeepsEveryDigitOfAConstant) {
+    const std::string tiny = "0." + std::string(50, '0') + "1E-99*A1";  // 1E-150 times A1
+    auto r = run("2~{RIGHT}+A1*1.23456789012345~{SNAP}{EDIT}{SNAP}~{SNAP}{RIGHT}" + tiny + "~{SNAP}{EDIT}~{SNAP}");
+    ASSERT_GE(r.snaps.size(), 5u);
+    EXPECT_EQ(r.snaps[0].text(0, 0, 24), "B1: +A1*1.23456789012345") << r.snaps[0].dump();
+    EXPECT_EQ(r.snaps[1].line(1), "+A1*1.23456789012345") << r.snaps[1].dump();
+    EXPECT_EQ(r.snaps[2].text(0, 0, 24), "B1: +A1*1.23456789012345");
+    EXPECT_EQ(r.snaps[2].text(4, 13, 9), "2.469135 ");  // the cell keeps General
+    EXPECT_EQ(r.snaps[3].text(0, 0, 4 + static_cast<int>(tiny.size())), "C1: " + tiny) << r.snaps[3].dump();
+    EXPECT_EQ(r.snaps[4].text(0, 0, 4 + static_cast<int>(tiny.size())), "C1: " + tiny) << r.snaps[4].dump();
+    EXPECT_EQ(r.snaps[4].beeps, 0);
+}
+
 TEST_F(EntrySession, PointingAtACellInsideAFormula) {
     auto r = run("{RIGHT}5{LEFT}+{RIGHT}{SNAP}~{SNAP}");
     ASSERT_GE(r.snaps.size(), 2u);

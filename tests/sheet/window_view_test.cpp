@@ -165,5 +165,99 @@ TEST(WindowView, ClippedColumnAtTheWindowEdgeHasNoVisibleCharacters) {
     EXPECT_EQ(p->visible, 0);
 }
 
+// A resized screen keeps a split: the first window keeps its size while the
+// second still gets its share, the second takes the rest, and a screen
+// going back to its old size gets the old layout back.
+TEST(WindowView, AResizedScreenKeepsTheSplitAndTheTitlesThatFit) {
+    struct Size {
+        int w, h;
+    };
+    struct Case {
+        const char* what;
+        WindowSplit split;
+        int first;         // the first window's width (vertical) or rows (horizontal) at 132 x 43
+        Size to;
+        int first_after, second_after, second_place;  // sizes, and the second's screen_left or screen_top
+    } cases[] = {
+        {"vertical, fits", WindowSplit::Vertical, 40, {80, 25}, 40, 32, 48},
+        {"vertical, wider", WindowSplit::Vertical, 40, {100, 30}, 40, 52, 48},
+        {"vertical, first too wide", WindowSplit::Vertical, 70, {80, 25}, 63, 9, 71},
+        {"horizontal, fits", WindowSplit::Horizontal, 8, {80, 25}, 8, 11, 13},
+        {"horizontal, first too tall", WindowSplit::Horizontal, 30, {80, 25}, 18, 1, 23},
+        {"horizontal, smallest screen", WindowSplit::Horizontal, 8, {40, 10}, 3, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorksheetSettings s;
+        reset_window_layout(s, 132, 43);
+        WindowBlock& a = s.windows[0];
+        a.title_rows = 2;
+        a.title_columns = 1;
+        a.left_column = 1;
+        a.top_row = 2;
+        s.windows[1] = a;
+        WindowBlock& b = s.windows[1];
+        s.split = c.split;
+        s.current_window = 1;
+        if (c.split == WindowSplit::Vertical) {
+            a.window_width = static_cast<std::uint16_t>(c.first);
+            b.window_width = static_cast<std::uint16_t>(124 - c.first);
+            b.screen_left = static_cast<std::uint16_t>(c.first + 8);
+        } else {
+            a.rows_shown = static_cast<std::uint16_t>(c.first);
+            b.rows_shown = static_cast<std::uint16_t>(37 - c.first);
+            b.screen_top = static_cast<std::uint16_t>(42 - b.rows_shown);
+        }
+        const WorksheetSettings before = s;
+
+        fit_windows_to_resized_screen(s, c.to.w, c.to.h);
+        ASSERT_EQ(s.split, c.split);
+        EXPECT_EQ(s.current_window, 1);
+        if (c.split == WindowSplit::Vertical) {
+            EXPECT_EQ(a.window_width, c.first_after);
+            EXPECT_EQ(b.window_width, c.second_after);
+            EXPECT_EQ(b.screen_left, c.second_place);
+            EXPECT_EQ(a.rows_shown, c.to.h - 5);
+            EXPECT_EQ(b.rows_shown, c.to.h - 5);
+        } else {
+            EXPECT_EQ(a.rows_shown, c.first_after);
+            EXPECT_EQ(b.rows_shown, c.second_after);
+            EXPECT_EQ(b.screen_top, c.second_place);
+            EXPECT_EQ(a.window_width, c.to.w - 8);
+        }
+        // The titles fit every one of these windows but the one-row window.
+        EXPECT_EQ(a.title_columns, 1);
+        EXPECT_EQ(a.title_rows, std::min(2, a.rows_shown - 1));
+        EXPECT_EQ(b.title_rows, std::min(2, b.rows_shown - 1));
+        EXPECT_EQ(a.top_row, 2);
+
+        fit_windows_to_resized_screen(s, 132, 43);
+        if (c.first_after == c.first) {  // the old sizes come back
+            EXPECT_EQ(s.windows[0].window_width, before.windows[0].window_width);
+            EXPECT_EQ(s.windows[0].rows_shown, before.windows[0].rows_shown);
+            EXPECT_EQ(s.windows[1].window_width, before.windows[1].window_width);
+            EXPECT_EQ(s.windows[1].rows_shown, before.windows[1].rows_shown);
+            EXPECT_EQ(s.windows[1].screen_left, before.windows[1].screen_left);
+            EXPECT_EQ(s.windows[1].screen_top, before.windows[1].screen_top);
+        }
+    }
+}
+
+TEST(WindowView, AResizedUnsplitScreenIsLaidOutAsAFreshOneOfItsSize) {
+    WorksheetSettings s;
+    reset_window_layout(s, 132, 43);
+    s.windows[0].title_rows = 30;  // more than 80 x 25 leaves room for
+    s.windows[0].first_title_row = 0;
+    s.windows[0].top_row = 30;
+    fit_windows_to_resized_screen(s, 80, 25);
+    WorksheetSettings fresh;
+    reset_window_layout(fresh, 80, 25);
+    EXPECT_EQ(s.split, WindowSplit::None);
+    EXPECT_EQ(s.windows[0].window_width, fresh.windows[0].window_width);
+    EXPECT_EQ(s.windows[0].rows_shown, fresh.windows[0].rows_shown);
+    EXPECT_EQ(s.windows[0].columns_shown, fresh.windows[0].columns_shown);
+    EXPECT_EQ(s.windows[0].title_rows, 19);  // one scrolling row is left
+}
+
 }  // namespace
 }  // namespace zel

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,9 @@
 
 namespace zel::testing {
 
-// A display over a real screen image that counts what is written, line by line.
+// A display over a real screen image that counts what is written, line by
+// line. A test can make it want another size, as a resized terminal does,
+// or report a terminal too small.
 class CountingDisplay final : public DisplayDriver {
 public:
     CountingDisplay(int w, int h) : image_(w, h), shown_(w, h), written_(static_cast<std::size_t>(h), 0) {}
@@ -76,6 +79,15 @@ public:
     void shutdown() override {}
     std::uint8_t char_at(int pos) const override { return image_.cell(pos).ch; }
     std::uint8_t attr_at(int pos) const override { return image_.cell(pos).attr; }
+    std::optional<ScreenSize> size_wanted() const override { return wanted; }
+    void resize(ScreenSize size) override {
+        image_ = ScreenImage(size.width, size.height);
+        shown_ = ScreenImage(size.width, size.height);
+        written_.assign(static_cast<std::size_t>(size.height), 0);
+        wanted.reset();
+        ++resizes;
+    }
+    bool too_small() const override { return small; }
 
     // Line `row` of the image (or of the screen as last shown), trailing blanks removed.
     std::string line(int row, bool as_shown = false) const { return text(row, 0, width(), as_shown, true); }
@@ -111,9 +123,11 @@ public:
         return n;
     }
 
-    int beeps = 0, shows = 0, scrolls = 0, highlight_cells = 0;
+    int beeps = 0, shows = 0, scrolls = 0, highlight_cells = 0, resizes = 0;
     int cursor_col = 0, cursor_row = 0, shown_cursor_col = 0, shown_cursor_row = 0;
     bool outside = false;  // something was asked to be written outside the image
+    std::optional<ScreenSize> wanted;  // the size the display asks for
+    bool small = false;                // the terminal is too small
 
 private:
     // Notes writes outside the image; counts characters written per line.

@@ -169,13 +169,28 @@ TEST_F(LineEdit, EditKeyLoadsTheCellIntoAnEmptyLine) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(LineEdit, EditKeyCutsALongCellTo240) {
+// A cell longer than 240 characters is loaded whole: the line grows to
+// hold it, is full (a typed character beeps), and a character deleted makes
+// room for one typed.
+TEST_F(LineEdit, EditKeyLoadsALongCellWhole) {
     interaction.edit_hooks.cell_contents = [] { return std::string(400, 'q'); };
-    script("{EDIT}z~");
+    script("{EDIT}z{BS}zy~");
     std::string text;
-    edit(text, 0, 241, true, true);
-    EXPECT_EQ(text, std::string(240, 'q'));
+    const LineEditResult r = edit(text, 0, 241, true, true);
+    EXPECT_EQ(text, std::string(399, 'q') + "z");
+    EXPECT_EQ(d.beeps, 2);
+    EXPECT_EQ(r.size, 401u);
+}
+
+TEST_F(LineEdit, EditKeyBeepsWhenTheCellHasNoText) {
+    interaction.edit_hooks.cell_contents = [] { return std::optional<std::string>(); };
+    script("{EDIT}~");
+    std::string text;
+    const LineEditResult r = edit(text, 0, 241, true, true);
+    EXPECT_EQ(text, "");
     EXPECT_EQ(d.beeps, 1);
+    EXPECT_EQ(r.size, 241u);
+    EXPECT_EQ(mode_shown(), "READY");
 }
 
 TEST_F(LineEdit, EditKeyOnATextTogglesWithoutAskingForTheCell) {

@@ -105,6 +105,39 @@ TEST_F(ReadyEntryTest, EditKeyLoadsTheCellWithoutRangeNames) {
     EXPECT_EQ(contents(0, 0), "+B1+$C$2");
 }
 
+// A formula rebuilt longer than 240 characters (".1" shows as "0.1") is
+// loaded whole, and a retry after a compile failure keeps the whole line.
+TEST_F(ReadyEntryTest, EditKeyKeepsALongFormulaWholeThroughARetry) {
+    std::string typed = ".1";
+    for (int i = 0; i < 78; ++i) typed += "+.1";
+    std::string shown = "0.1";
+    for (int i = 0; i < 78; ++i) shown += "+0.1";
+    run(typed + "~");
+    ASSERT_EQ(contents(0, 0), shown);
+    run("{EDIT}~");
+    EXPECT_EQ(contents(0, 0), shown);
+    // Its first term dropped and a parenthesis opened: it does not compile,
+    // and the line (313 characters) is edited again as it was.
+    run("{EDIT}{HOME}{DEL}{DEL}{DEL}(~{SNAP}{END})~");
+    EXPECT_EQ(snaps[0].mode(), "EDIT ");
+    EXPECT_EQ(snaps[0].beeps, 1);
+    std::string mended = "(+";
+    for (int i = 0; i < 77; ++i) mended += "0.1+";
+    EXPECT_EQ(contents(0, 0), mended + "0.1)");
+}
+
+// A label at the cell's limit goes through EDIT whole; made longer than a
+// cell keeps, Enter beeps and goes back to EDIT, and the cell is as it was.
+TEST_F(ReadyEntryTest, EditKeyKeepsALabelAtTheLimitAndRefusesALongerOne) {
+    const std::string label = "'" + std::string(240, 'w');
+    run(std::string(240, 'w') + "~{EDIT}~");
+    EXPECT_EQ(contents(0, 0), label);
+    run("{EDIT}{HOME}{DEL}x~{SNAP}{ESC}{ESC}");  // x and 240 w: with the prefix 242
+    EXPECT_EQ(snaps[0].mode(), "EDIT ");
+    EXPECT_EQ(snaps[0].beeps, 1);
+    EXPECT_EQ(contents(0, 0), label);
+}
+
 TEST_F(ReadyEntryTest, CalcKeyTurnsAValueIntoItsNumber) {
     cells.store_integer(at(1, 0), 20);
     run("2*B1+1{CALC}{SNAP}~");

@@ -1,0 +1,30 @@
+#include "drivers/terminal_look.h"
+
+#include "screen/driver.h"
+
+namespace zel {
+
+TerminalLook terminal_look(std::uint8_t attr, bool colours) {
+    TerminalLook look;
+    switch (attr) {
+        case kAttrHighlight: look.reverse = true; break;
+        case kAttrUnprotected:
+            if (colours)
+                look.pair = kUnprotectedColours.pair;
+            else
+                look.bold = true;
+            break;
+        case kAttrWait:
+            if (colours)
+                look.pair = kWaitColours.pair;
+            else
+                look.reverse = look.blink = true;
+            break;
+        default: break;
+    }
+    return look;
+}
+
+bool colours_allowed(const Environment& env) { return !env("NO_COLOR").has_value(); }
+
+}  // namespace zel
