@@ -9,7 +9,9 @@ worksheet, brevin the formula chain), then times, as the median of RUNS runs:
   - Save and Retrieve of A1..J2048 numbers and of a 100,000-formula chain
     (each cell the one above plus 1, column after column), less the time
     of a run that only starts and ends;
-  - each translator on a 2,000-row input.
+  - each translator on a 2,000-row input;
+  - a keyboard macro of 10,000 keystrokes (entries and movement), the \0
+    macro of AUTOZEL.WKS, run from start-up to its end.
 """
 import os
 import shutil
@@ -83,6 +85,32 @@ def session_script(keys):
     return "".join(parts)
 
 
+def key_count(text):
+    """Keystrokes of a macro text: a name in braces is one key."""
+    count, i = 0, 0
+    while i < len(text):
+        i = text.index("}", i) + 1 if text[i] == "{" else i + 1
+        count += 1
+    return count
+
+
+def macro_cells(keys):
+    """Macro cells typing a number, a label and a formula per row and moving on."""
+    cells, count, row = [], 0, 1
+    while count < keys:
+        text = f"{row}~{{RIGHT}}'item {row}~{{RIGHT}}+A{row}*2~{{LEFT}}{{LEFT}}{{DOWN}}"
+        cells.append(text)
+        count += key_count(text)
+        row += 1
+    return cells, count, row
+
+
+def typed_label(text):
+    """Script keys that type the text into a cell as a label."""
+    spelled = {"~": "{TILDE}", "{": "{LBRACE}", "}": "{RBRACE}"}
+    return "'" + "".join(spelled.get(c, c) for c in text)
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -123,6 +151,17 @@ def main():
 
         shutil.copy(os.path.join(work, "NUMS.WKS"), os.path.join(work, "AUTOZEL.WKS"))
         results.append(("10,000-key session over a filled 2,000 x 10 area", median_ms(lambda: zel(session_script(10000)), runs)))
+        os.remove(os.path.join(work, "AUTOZEL.WKS"))
+
+        cells, macro_keys, next_row = macro_cells(10000)
+        zel("x{GOTO}Z1~" + "".join(typed_label(c) + "{DOWN}" for c in cells) + "{HOME}/rnc\\0~Z1~/fsMACRO~")
+        shutil.copy(os.path.join(work, "MACRO.WKS"), os.path.join(work, "AUTOZEL.WKS"))
+        macro_ms = median_ms(lambda: zel("x"), runs)
+        with open(os.path.join(home, "S.TXT"), encoding="utf-8") as f:
+            last = f.read().split("@@ screen")[-1].splitlines()
+        if not last[1].startswith(f"A{next_row}:"):
+            sys.exit(f"the macro did not run to its end: {last[1]!r}")
+        results.append((f"keyboard macro of {macro_keys:,} keystrokes (\\0 of AUTOZEL.WKS)", macro_ms))
         os.remove(os.path.join(work, "AUTOZEL.WKS"))
 
         with open(os.path.join(work, "ROWS.VC"), "w") as f:

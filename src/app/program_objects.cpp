@@ -20,6 +20,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       recalc(sheet.cells, numbers, sheet.settings, screen.recalc_display()),
       view(screen, sheet, numbers),
       context(interaction, sheet, numbers, view, recalc),
+      macros(context),
       commands(context, defaults, disk, file),
       files(interaction, sheet, numbers, disk, file, defaults) {
     // The status line shows this recalculation's CALC and CIRC.
@@ -51,14 +52,27 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
 
     errors.close_open_file = [this] { file.file_abandon(); };
     errors.set_help_context = [this](int c) { interaction.help_context = c; };
-    keys.toggle_step = [this] { screen.indicators().step = !screen.indicators().step; };
     keys.screen_resized = [this] { view.follow_screen_size(); };
+
+    // Keyboard macros: the keys, menus and errors reach them; the commands
+    // stop them, adjust their cell and start \0 after a retrieve.
+    macros.bind();
+    commands.hooks.macro_cell = [this] { return macros.current_cell(); };
+    commands.hooks.stop_macro = [this] { macros.stop(); };
+    files.hooks.stop_macro = [this] { macros.stop(); };
+    files.hooks.start_macro = [this](char letter) { macros.start(letter); };
 }
 
 void ProgramObjects::main_loop_turn() {
-    recalc.after_command();
-    view.redisplay();
-    ready_entry(context, true);
+    try {
+        recalc.after_command();
+        view.redisplay();
+        ready_entry(context, true);
+    } catch (const Restart&) {
+        // Every restart to READY ends the running macro.
+        macros.stop();
+        throw;
+    }
 }
 
 }  // namespace zel

@@ -3,9 +3,10 @@
 // driver, a keyboard driver and a disk that the caller owns: the worksheet
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
-// recalculation, the redisplay, the sheet context, the worksheet commands
-// and the /File commands. The program builds one once its drivers are
-// loaded; test fixtures build one over their own display and keyboard.
+// recalculation, the redisplay, the sheet context, the keyboard macros,
+// the worksheet commands and the /File commands. The program builds one
+// once its drivers are loaded; test fixtures build one over their own
+// display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.
@@ -25,6 +26,7 @@
 #include "ui/interaction.h"
 #include "ui/error_report.h"
 #include "ui/keys.h"
+#include "ui/macro_runner.h"
 #include "ui/pointer.h"
 
 namespace zel {
@@ -38,7 +40,8 @@ public:
 
     // One turn of the main loop once the last turn's restart is dealt with:
     // the recalculation after the last command, the redisplay, one READY
-    // turn (a Restart it raises goes to the caller).
+    // turn (a Restart it raises goes to the caller, the running macro
+    // ended).
     void main_loop_turn();
 
     Worksheet sheet;
@@ -52,6 +55,7 @@ public:
     Recalc recalc;
     Redisplay view;
     SheetContext context;
+    MacroRunner macros;
     WorksheetCommands commands;
     FileCommands files;
 };

@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "drivers/cp437.h"
+#include "drivers/key_names.h"
 #include "drivers/raw_keys.h"
 
 namespace zel {
@@ -21,27 +22,8 @@ struct BraceName {
     std::uint16_t code;
 };
 
-constexpr std::array<BraceName, 31> kBraceNames = {{
-    {"UP", Kind::Key, raw::Up},
-    {"DOWN", Kind::Key, raw::Down},
-    {"LEFT", Kind::Key, raw::Left},
-    {"RIGHT", Kind::Key, raw::Right},
-    {"HOME", Kind::Key, raw::Home},
-    {"END", Kind::Key, raw::End},
-    {"PGUP", Kind::Key, raw::PgUp},
-    {"PGDN", Kind::Key, raw::PgDn},
-    {"ESC", Kind::Key, raw::Esc},
-    {"DEL", Kind::Key, raw::Del},
-    {"BS", Kind::Key, raw::Backspace},
-    {"EDIT", Kind::Key, raw::Edit},
-    {"NAME", Kind::Key, raw::Name},
-    {"ABS", Kind::Key, raw::Abs},
-    {"GOTO", Kind::Key, raw::Goto},
-    {"WINDOW", Kind::Key, raw::Window},
-    {"QUERY", Kind::Key, raw::Query},
-    {"TABLE", Kind::Key, raw::Table},
-    {"CALC", Kind::Key, raw::Calc},
-    {"GRAPH", Kind::Key, raw::Graph},
+// The names a script has beyond the macro key names (drivers/key_names).
+constexpr std::array<BraceName, 11> kBraceNames = {{
     {"HELP", Kind::Key, raw::Help},
     {"BREAK", Kind::Key, raw::CtrlBreak},
     {"BIGLEFT", Kind::Key, raw::BigLeft},
@@ -62,6 +44,7 @@ constexpr std::size_t kMaxBraceText = 16;
 
 // The item a brace text names (without the braces), if it names one.
 std::optional<ScriptItem> brace_item(std::string_view t) {
+    if (auto code = macro_key_raw(t)) return ScriptItem{Kind::Key, *code};
     for (const auto& b : kBraceNames)
         if (ascii_equal_ignoring_case(t, b.name)) return ScriptItem{b.kind, b.code};
     if (ascii_equal_ignoring_case(t, kSnap.name)) return ScriptItem{Kind::Snap, 0};

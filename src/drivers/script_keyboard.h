@@ -3,9 +3,10 @@
 //
 // Every character of the script is the key it names, with these exceptions:
 //   ~              Enter
-//   {NAME}         one key, the name matched without regard to case:
-//                  UP DOWN LEFT RIGHT HOME END PGUP PGDN ESC DEL BS EDIT NAME
-//                  ABS GOTO WINDOW QUERY TABLE CALC GRAPH HELP BREAK BIGLEFT
+//   {NAME}         one key, the name matched without regard to case: the
+//                  macro key names of drivers/key_names.h (UP DOWN LEFT
+//                  RIGHT HOME END PGUP PGDN ESC DEL BS EDIT NAME ABS GOTO
+//                  WINDOW QUERY TABLE CALC GRAPH), and HELP BREAK BIGLEFT
 //                  BIGRIGHT STEP ALT-A..ALT-Z TILDE LBRACE RBRACE, and RAW n
 //                  (raw key code n, 0..255, decimal)
 //   {CAPSLOCK} {NUMLOCK} {SCROLLLOCK}   toggle the lock state reported

@@ -160,6 +160,7 @@ std::uint8_t Keys::get_key() {
                 screen_.beep();
             continue;
         }
+        if (k == key::Enter && macro_resume && macro_resume()) continue;
         return k;
     }
 }

@@ -52,9 +52,11 @@ public:
     void clear_break_pending() { break_pending_ = false; }
 
     // Hooks that later parts fill: the running macro's next key, the help
-    // screen, the start of an Alt-key macro, STEP toggling.
+    // screen, the start of an Alt-key macro, STEP toggling, and Enter
+    // ending a macro's {?} pause (true: the macro goes on, the key is used).
     std::function<std::optional<std::uint8_t>()> macro_next_key;
     std::function<void()> macro_stop;
+    std::function<bool()> macro_resume;
     std::function<void()> show_help;
     std::function<void(std::uint8_t alt_key)> start_alt_macro;
     std::function<void()> toggle_step;
