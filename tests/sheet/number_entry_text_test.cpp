@@ -91,7 +91,9 @@ TEST(NumberEntryText, RandomNumbersReadBack) {
         ASSERT_EQ(read_back(*t), bits_of(x)) << *t;
         ASSERT_LE(significant_digits(*t), 17) << *t;
         const std::string general = format_number(x, fmt::kGeneral, 0);
-        if (read_back(general) == bits_of(x)) ASSERT_EQ(*t, general);
+        if (read_back(general) == bits_of(x)) {
+            ASSERT_EQ(*t, general);
+        }
     }
 }
 
