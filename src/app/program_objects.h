@@ -3,8 +3,8 @@
 // driver, a keyboard driver and a disk that the caller owns: the worksheet
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
-// recalculation, the redisplay, the sheet context, the worksheet commands
-// and the /File commands. The program builds one once its drivers are
+// recalculation, the redisplay, the sheet context, the worksheet commands,
+// the /File commands and the /Data commands. The program builds one once its drivers are
 // loaded; test fixtures build one over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
@@ -13,6 +13,7 @@
 
 #include "commands/file_commands.h"
 #include "commands/worksheet_commands.h"
+#include "data/data_commands.h"
 #include "files/configuration.h"
 #include "files/file_access.h"
 #include "formula/recalc.h"
@@ -54,6 +55,7 @@ public:
     SheetContext context;
     WorksheetCommands commands;
     FileCommands files;
+    DataCommands data;
 };
 
 }  // namespace zel
