@@ -118,7 +118,10 @@ void DataCommands::find() {
 
 void DataCommands::extract(bool unique) {
     query().last_operation = unique ? last_operation::Unique : last_operation::Extract;
-    if (query_extract(edit(), context_.stack, unique) == QueryOutcome::Unset) context_.screen().beep();
+    if (query_extract(edit(), context_.stack, unique) == QueryOutcome::Unset)
+        context_.screen().beep();
+    else
+        context_.view.redisplay();  // the output shows under the menu
 }
 
 void DataCommands::register_query(CommandRegistry& r) {
@@ -158,7 +161,10 @@ void DataCommands::register_query(CommandRegistry& r) {
     r.set(CommandId::DataQueryDeleteCancel, [](Interaction&) { return MenuResult::Done; });
     r.set(CommandId::DataQueryDeleteDelete, [this](Interaction& interaction) {
         query().last_operation = last_operation::Delete;
-        if (query_delete(edit(), context_.stack) == QueryOutcome::Unset) interaction.screen.beep();
+        if (query_delete(edit(), context_.stack) == QueryOutcome::Unset)
+            interaction.screen.beep();
+        else
+            context_.view.redisplay();
         return MenuResult::Done;
     });
     r.set(CommandId::DataQueryReset, [this](Interaction&) {
