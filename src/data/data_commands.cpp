@@ -8,6 +8,7 @@
 #include "data/query_find.h"
 #include "data/query_records.h"
 #include "data/row_sort.h"
+#include "data/settings_range.h"
 #include "data/what_if_table.h"
 #include "ui/command_tree.h"
 #include "ui/help_contexts.h"
@@ -253,7 +254,8 @@ MenuResult DataCommands::table(std::uint8_t kind) {
 
 void DataCommands::table_repeat() {
     const TableSettings& t = context_.settings().table;
-    const bool ready = (t.kind == 1 || t.kind == 2) && t.range.is_set() && t.input1.is_set() &&
+    // Only an input cell's top-left cell counts.
+    const bool ready = (t.kind == 1 || t.kind == 2) && range_usable(t.range) && t.input1.is_set() &&
                        (t.kind == 1 || t.input2.is_set());
     if (!ready) {
         context_.screen().beep();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/settings_range.h"
 #include "formula/criteria_match.h"
 #include "sheet/window_view.h"
 #include "ui/keys.h"
@@ -46,10 +47,20 @@ private:
     std::uint16_t column_ = 0, row_ = 0, left_ = 0, top_ = 0;
 };
 
+// The pointer stays on the sheet whatever corners the range has.
+Range within_sheet(Range r) {
+    r.c1 = std::min<std::uint16_t>(r.c1, kColumns - 1);
+    r.c2 = std::min<std::uint16_t>(r.c2, kColumns - 1);
+    r.r1 = std::min<std::uint16_t>(r.r1, kRows - 1);
+    r.r2 = std::min<std::uint16_t>(r.r2, kRows - 1);
+    return r;
+}
+
 class FindWalk {
 public:
     FindWalk(SheetContext& context, const CriteriaMatch& match)
-        : context_(context), screen_(context.screen()), match_(match), input_(match.input()), column_(input_.c1) {}
+        : context_(context), screen_(context.screen()), match_(match), input_(within_sheet(match.input())),
+          column_(input_.c1) {}
 
     void run(int first) {
         int row = first;
@@ -62,7 +73,7 @@ public:
             case key::Up: {
                 const std::optional<std::uint16_t> next =
                     k == key::Down ? match_.next_match(row) : match_.previous_match(row);
-                if (next)
+                if (next && *next <= input_.r2)
                     row = *next;
                 else
                     screen_.beep();
@@ -112,6 +123,7 @@ private:
 
 bool query_find(SheetContext& context) {
     const QuerySettings& q = context.settings().query;
+    if (!range_usable(q.input) || !range_usable(q.criterion)) return false;
     StandaloneCriterionFormulas formulas(context.stack, context.cells());
     const std::optional<CriteriaMatch> match = query_prepare(context.cells(), q.input, q.criterion, formulas);
     if (!match) return false;
@@ -121,7 +133,7 @@ bool query_find(SheetContext& context) {
     screen.clear_lines(1, 2);
     screen.show_wait();
     const std::optional<std::uint16_t> first = match->next_match(match->input().r1);
-    if (!first) return false;
+    if (!first || *first >= kRows) return false;
     {
         FindScope scope(context);
         screen.set_mode(Mode::Find);

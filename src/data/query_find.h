@@ -15,7 +15,8 @@ namespace zel {
 // (beep at its edges), Enter or Esc the end; any other key beeps. At the
 // end, also when an error ends it, the pointer and the window's scroll
 // position are as they were before. False, with nothing shown, when the
-// input or criterion range is unset or no record matches (the caller
+// input or criterion range is unset (or has lost a corner) or no record
+// matches (the caller
 // beeps).
 bool query_find(SheetContext& context);
 

@@ -5,6 +5,7 @@
 #include "base/restart.h"
 #include "commands/copy_move.h"
 #include "data/row_sort.h"
+#include "data/settings_range.h"
 #include "formula/criteria_match.h"
 
 namespace zel {
@@ -52,9 +53,10 @@ void check_record_unprotected(const CellStore& cells, const Range& input, int ro
 QueryOutcome query_extract(const SheetEdit& edit, NumberStack& stack, bool unique) {
     CellStore& cells = edit.cells();
     const QuerySettings q = edit.settings().query;
+    if (!range_usable(q.input) || !range_usable(q.criterion) || !range_usable(q.output)) return QueryOutcome::Unset;
     StandaloneCriterionFormulas formulas(stack, cells);
     const std::optional<CriteriaMatch> match = query_prepare(cells, q.input, q.criterion, formulas);
-    if (!match || !q.output.is_set()) return QueryOutcome::Unset;
+    if (!match) return QueryOutcome::Unset;
 
     edit.show_wait();
     edit.recalc.mark_changed();
@@ -86,6 +88,7 @@ QueryOutcome query_extract(const SheetEdit& edit, NumberStack& stack, bool uniqu
 QueryOutcome query_delete(const SheetEdit& edit, NumberStack& stack) {
     CellStore& cells = edit.cells();
     QuerySettings& q = edit.settings().query;
+    if (!range_usable(q.input) || !range_usable(q.criterion)) return QueryOutcome::Unset;
     StandaloneCriterionFormulas formulas(stack, cells);
     const std::optional<CriteriaMatch> match = query_prepare(cells, q.input, q.criterion, formulas);
     if (!match) return QueryOutcome::Unset;

@@ -15,7 +15,7 @@ enum class QueryOutcome : std::uint8_t { Done, Unset };
 
 // Extract (unique false) or Unique over the worksheet's query settings.
 // Unset, with nothing done, when the input, criterion or output range is
-// unset. Otherwise, with WAIT shown:
+// unset or has lost a corner (data/settings_range.h). Otherwise, with WAIT shown:
 //   1. the output area is cleared: the output range's columns from its
 //      second row to its last, or to row 2048 when the output range is one
 //      row; each cell loses its contents and takes the default format,
@@ -33,7 +33,7 @@ enum class QueryOutcome : std::uint8_t { Done, Unset };
 QueryOutcome query_extract(const SheetEdit& edit, NumberStack& stack, bool unique);
 
 // Delete over the worksheet's query settings: Unset when the input or
-// criterion range is unset. Otherwise the matching records go, from the
+// criterion range is unset or has lost a corner. Otherwise the matching records go, from the
 // top: the rows below a record, within the input range's columns, move up
 // one row (no reference is adjusted anywhere) and the input range's last
 // row moves up with them; a matching last record is cleared (format bytes

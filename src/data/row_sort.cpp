@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/restart.h"
+#include "data/settings_range.h"
 #include "formula/functions_cells.h"
 #include "sheet/number.h"
 
@@ -28,6 +29,8 @@ int key_order(const CellStore& cells, const SortKey& key, int x, int p) {
     return key.ascending ? c : -c;
 }
 
+// Only a key's first column counts, so a key whose second corner was
+// deleted still names its column.
 bool key_set(const Range& r) { return r.is_set(); }
 
 bool column_within(std::uint16_t col, const Range& data) { return col >= data.c1 && col <= data.c2; }
@@ -69,7 +72,7 @@ void sort_rows(CellStore& cells, std::uint16_t c1, std::uint16_t c2, int first, 
 
 SortOutcome sort_go(const SheetEdit& edit) {
     const SortSettings& s = edit.settings().sort;
-    if (!s.data.is_set() || !key_set(s.primary_key)) return SortOutcome::Unset;
+    if (!range_usable(s.data) || !key_set(s.primary_key)) return SortOutcome::Unset;
     const bool has_secondary = key_set(s.secondary_key);
     if (!column_within(s.primary_key.c1, s.data) || (has_secondary && !column_within(s.secondary_key.c1, s.data)))
         raise_error(Error::KeyColumnOutsideSort);

@@ -92,7 +92,8 @@ void sort_rows(CellStore& cells, std::uint16_t c1, std::uint16_t c2, int first, 
 enum class SortOutcome : std::uint8_t { Sorted, Unset };
 
 // /Data Sort Go over the worksheet's sort settings: Unset (nothing done)
-// when the data range or the primary key is unset; error 23 "Key column
+// when the data range (or a corner of it, data/settings_range.h) or the
+// primary key is unset; error 23 "Key column
 // outside of sort range" when a set key's column lies outside the data
 // range's columns, before anything changes. Otherwise WAIT, changed and
 // order stale marked, the table grown to the range's bottom-right cell

@@ -42,6 +42,18 @@ TEST_F(DataCommandsTest, TheSortOrderPromptTakesAOrDOnlyAndEscGoesBackToTheKey) 
     EXPECT_EQ(sort().secondary_order, 0xFF);  // Reset keeps the orders
 }
 
+TEST_F(DataCommandsTest, ARangeThatLostACornerToARowDeleteIsNotWorkedOn) {
+    run("3~{DOWN}2~{DOWN}1~/dsdA1..A3~pA1~a~q/wdr~/dsg{SNAP}q");  // row 3, the range's last, deleted
+    ASSERT_GE(snaps.size(), 1u);
+    EXPECT_EQ(sort().data.c2, kUnset);
+    EXPECT_EQ(snaps[0].beeps, 1) << snaps[0].dump();
+    EXPECT_EQ(contents("A1"), "3");
+
+    run("/dqiA1..A2~cC1..C2~oE1..E3~q{GOTO}E3~/wdr~{HOME}/dqeq{SNAP}");
+    ASSERT_GE(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0].beeps, 1);  // the output range lost its last corner
+}
+
 TEST_F(DataCommandsTest, TheQueryKeyRepeatsTheLastOperationOrBeeps) {
     run("{QUERY}{SNAP}");
     ASSERT_GE(snaps.size(), 1u);
