@@ -11,7 +11,10 @@ worksheet, brevin the formula chain), then times, as the median of RUNS runs:
     of a run that only starts and ends;
   - each translator on a 2,000-row input;
   - a keyboard macro of 10,000 keystrokes (entries and movement), the \0
-    macro of AUTOZEL.WKS, run from start-up to its end.
+    macro of AUTOZEL.WKS, run from start-up to its end;
+  - the data commands: sorting 2,048 rows by two keys, /Data Table 2 of
+    20 x 20 substitutions over 1,000 formulas, and extracting 2,000
+    records, each less the time of a run that only retrieves the worksheet.
 """
 import os
 import shutil
@@ -111,6 +114,37 @@ def typed_label(text):
     return "'" + "".join(spelled.get(c, c) for c in text)
 
 
+def data_worksheets():
+    """VisiCalc text for the data commands' worksheets, by name."""
+    seed = 12345
+
+    def rand(n):
+        nonlocal seed
+        seed = (seed * 1103515245 + 12345) % (1 << 31)
+        return seed % n
+
+    sort = []
+    for r in range(1, 2049):
+        sort += [f">A{r}:{rand(50)}", f">B{r}:\"name{rand(200)}", f">C{r}:{r}"]
+    table = [">A1:1", ">A2:2", ">D1:+A1+A2"]
+    table += [f">D{r}:+D{r - 1}+1" for r in range(2, 1001)]
+    table += [">F1:+D1000"] + [f">F{i + 1}:{i}" for i in range(1, 21)]
+    table += [f">{column_letters(5 + i)}1:{i * 10}" for i in range(1, 21)]
+    query = ['>A1:"Name', '>B1:"N', '>D1:"Name', '>D2:"name*', '>F1:"Name', '>G1:"N']
+    for r in range(2, 2002):
+        query += [f'>A{r}:"name{r}', f">B{r}:{r}"]
+    return {name: "\r\n".join(lines) + "\r\n" for name, lines in
+            (("SORT", sort), ("TABLE", table), ("QUERY", query))}
+
+
+# The data commands' keys, each on the worksheet of its name.
+DATA_RUNS = [
+    ("SORT", "Sort 2,048 rows by two keys", "x/dsdA1..C2048~pA1~a~sB1~d~g"),
+    ("TABLE", "Data Table 2, 20 x 20 substitutions over 1,000 formulas", "x/dt2F1..Z21~A1~A2~"),
+    ("QUERY", "Extract 2,000 records", "x/dqiA1..B2001~cD1..D2~oF1..G1~eq"),
+]
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -179,6 +213,17 @@ def main():
         ]
         for label, cmd in trans:
             results.append((label, median_ms(lambda: run(cmd, work), runs)))
+
+        for name, text in data_worksheets().items():
+            with open(os.path.join(work, name + ".VC"), "w") as f:
+                f.write(text)
+            subprocess.run([prog("brevin"), name + ".VC", name + ".WKS"], cwd=work, check=True,
+                           stdout=subprocess.DEVNULL)
+        for name, label, keys in DATA_RUNS:
+            shutil.copy(os.path.join(work, name + ".WKS"), os.path.join(work, "AUTOZEL.WKS"))
+            loaded = median_ms(lambda: zel("x"), runs)
+            results.append((label, median_ms(lambda: zel(keys), runs) - loaded))
+            os.remove(os.path.join(work, "AUTOZEL.WKS"))
 
         for label, ms in results:
             print(f"{label:55s} {ms:8.1f} ms")

@@ -22,7 +22,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       context(interaction, sheet, numbers, view, recalc),
       macros(context),
       commands(context, defaults, disk, file),
-      files(interaction, sheet, numbers, disk, file, defaults) {
+      files(interaction, sheet, numbers, disk, file, defaults),
+      data(context, commands) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -33,6 +34,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
         return range_prompt(context, prompt, r, RangeStart::AtPointer);
     };
     files.register_commands(interaction.commands);
+    data.register_commands(interaction.commands);
     context.hooks.main_menu = [this] {
         screen.set_mode(Mode::Menu);
         menu_run(interaction, command_tree().main);

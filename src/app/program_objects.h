@@ -4,9 +4,9 @@
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
-// the worksheet commands and the /File commands. The program builds one
-// once its drivers are loaded; test fixtures build one over their own
-// display and keyboard.
+// the worksheet commands, the /File commands and the /Data commands. The
+// program builds one once its drivers are loaded; test fixtures build one
+// over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.
@@ -14,6 +14,7 @@
 
 #include "commands/file_commands.h"
 #include "commands/worksheet_commands.h"
+#include "data/data_commands.h"
 #include "files/configuration.h"
 #include "files/file_access.h"
 #include "formula/recalc.h"
@@ -58,6 +59,7 @@ public:
     MacroRunner macros;
     WorksheetCommands commands;
     FileCommands files;
+    DataCommands data;
 };
 
 }  // namespace zel

@@ -250,6 +250,28 @@ void CellStore::swap_entries(CellAddr a, CellAddr b) {
     flags_.order_stale = true;
 }
 
+CellStore::SetAside CellStore::set_aside(CellAddr a) {
+    if (!inside(a)) raise_error(Error::WorksheetFull);
+    CellEntry& e = slot(a);
+    if (const FormulaRecord r = formula_at(a)) formula_list_remove(r);
+    SetAside kept{e};
+    e.kind = CellKind::Blank;
+    e.contents = 0;
+    e.size = 0;
+    return kept;
+}
+
+void CellStore::put_back(CellAddr a, const SetAside& kept) {
+    if (!inside(a)) return;  // the table only shrinks by reset(), which ends every set-aside
+    CellEntry& e = slot(a);
+    free_contents(e);
+    e = kept.entry;
+    if (const FormulaRecord r = formula_at(a)) {
+        r.set_address(a);
+        formula_list_append(r);
+    }
+}
+
 std::optional<Range> CellStore::range_trim_to_used(Range range) const {
     if (range.c1 >= cols_ || range.r1 >= rows_) return std::nullopt;
     const int c1 = range.c1, r1 = range.r1;

@@ -179,6 +179,21 @@ public:
     // empty).
     void swap_entries(CellAddr a, CellAddr b);
 
+    // An entry taken out of its cell for a while (the input cells of a
+    // what-if table): its contents stay allocated in the arena, untouched,
+    // until it is put back. Valid until reset().
+    struct SetAside {
+        CellEntry entry;
+    };
+    // Takes the entry out of a cell inside the table (error 5 outside it):
+    // the cell is left a blank with its format byte, a formula leaves the
+    // formula list (order stale set). No protection check, nothing freed.
+    SetAside set_aside(CellAddr a);
+    // Puts an entry set aside back into its cell: what the cell holds now is
+    // freed first (no protection check), and a formula joins the formula
+    // list at its tail (order stale set). Raises no error.
+    void put_back(CellAddr a, const SetAside& kept);
+
     // Calls action(CellAddr, const CellView&) for every cell of `range`
     // inside the table, column by column (A1, A2, ..., B1, ...) or row by row.
     // Nothing is visited when the first cell lies outside the table. The

@@ -38,9 +38,9 @@ struct QuerySettings {
 struct SortSettings {
     Range data;
     Range primary_key;
-    std::uint8_t primary_order = 0xFF;    // 0xFF ascending, 0x00 descending
+    std::uint8_t primary_order = 0x00;    // 0xFF ascending, 0x00 descending (a fresh program's)
     Range secondary_key;
-    std::uint8_t secondary_order = 0xFF;
+    std::uint8_t secondary_order = 0x00;
 };
 
 struct FillSettings {

@@ -240,7 +240,7 @@ TEST_F(CommandMenus, EraseResetsEverything) {
     put_u16(sheet.settings.current_graph.data() + 8, 3);
     sheet.named_graphs.add("G");
     sheet.file_name = "BUDGET.WKS";
-    sheet.settings.sort.primary_order = 0;
+    sheet.settings.sort.primary_order = 0xFF;
     window().widths[255] = 20;
     run("/wgri9~/wgpe/wey");
     EXPECT_EQ(sheet.cells.lookup({0, 0}).kind(), CellKind::Blank);
@@ -251,7 +251,7 @@ TEST_F(CommandMenus, EraseResetsEverything) {
     EXPECT_FALSE(sheet.cells.protection());
     EXPECT_EQ(window().widths[255], 0);
     EXPECT_EQ(get_u16(sheet.settings.current_graph.data() + 8), kUnset);
-    EXPECT_EQ(sheet.settings.sort.primary_order, 0);
+    EXPECT_EQ(sheet.settings.sort.primary_order, 0xFF);
     run("/wen");
 }
 

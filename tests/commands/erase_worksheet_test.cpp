@@ -34,7 +34,7 @@ TEST(EraseWorksheet, EveryItemReturnsToAFreshWorksheet) {
     set.print.range = range_at("A1..B2");
     set.print.header[0] = 'H';
     set.sort.data = range_at("A1..B2");
-    set.sort.primary_order = 0x00;
+    set.sort.primary_order = 0xFF;  // a fresh worksheet has 0x00
     set.fill.step = 5;
     set.table.kind = 2;
     set.query.last_operation = 3;
@@ -81,7 +81,7 @@ TEST(EraseWorksheet, EveryItemReturnsToAFreshWorksheet) {
     EXPECT_EQ(set.print.left_margin, 11);
     EXPECT_EQ(field_text(set.print.setup), "\\027E");
     EXPECT_FALSE(set.sort.data.is_set());
-    EXPECT_EQ(set.sort.primary_order, 0x00);  // the orders stay
+    EXPECT_EQ(set.sort.primary_order, 0xFF);  // the orders stay
     EXPECT_EQ(set.fill.step, 1);
     EXPECT_EQ(set.fill.stop, 2047);
     EXPECT_EQ(set.table.kind, 0);

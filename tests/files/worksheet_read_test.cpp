@@ -74,7 +74,7 @@ TEST(WorksheetRead, EverySettingSurvivesSaveAndRetrieve) {
     st.print.top_margin = 0;
     st.print.bottom_margin = 5;
     st.fill.range = {1, 1, 1, 10};
-    st.sort = {{0, 1, 5, 30}, {2, 1, 2, 1}, 0x00, {3, 1, 3, 1}, 0xFF};
+    st.sort = {{0, 1, 5, 30}, {2, 1, 2, 1}, 0xFF, {3, 1, 3, 1}, 0xFF};
     st.distribution = {{0, 0, 0, 9}, {1, 0, 1, 3}};
     for (std::size_t i = 0; i < st.current_graph.size(); ++i) st.current_graph[i] = static_cast<std::uint8_t>(i);
     const auto g = a.ws.named_graphs.add("PIE");
@@ -106,7 +106,7 @@ TEST(WorksheetRead, EverySettingSurvivesSaveAndRetrieve) {
     EXPECT_EQ(t.print.bottom_margin, 5);
     EXPECT_EQ(t.fill.range, (Range{1, 1, 1, 10}));
     EXPECT_EQ(t.sort.data, (Range{0, 1, 5, 30}));
-    EXPECT_EQ(t.sort.primary_order, 0x00);
+    EXPECT_EQ(t.sort.primary_order, 0xFF);  // not a fresh worksheet's 0x00
     EXPECT_EQ(t.sort.secondary_key, (Range{3, 1, 3, 1}));
     EXPECT_EQ(t.distribution.bins, (Range{1, 0, 1, 3}));
     EXPECT_EQ(t.current_graph, st.current_graph);

@@ -203,7 +203,7 @@ TEST(WorksheetWrite, SettingsGoIntoTheirRecords) {
     st.table.kind = 2;
     st.table.range = {1, 2, 3, 4};
     st.query.last_operation = 3;
-    st.sort.primary_order = 0x00;
+    st.sort.primary_order = 0xFF;
     st.print.border_columns = {0, 0, 1, 2047};
     s.cells().set_protection(true);
     std::map<std::uint16_t, std::vector<std::uint8_t>> by_type;
@@ -218,8 +218,8 @@ TEST(WorksheetWrite, SettingsGoIntoTheirRecords) {
     EXPECT_EQ(by_type[rec::TABLE_SETTINGS][0], 2);
     EXPECT_EQ(get_range(by_type[rec::TABLE_SETTINGS].data() + 1), (Range{1, 2, 3, 4}));
     EXPECT_EQ(by_type[rec::QUERY_SETTINGS][24], 3);
-    EXPECT_EQ(by_type[rec::SORT_PRIMARY_KEY][8], 0x00);
-    EXPECT_EQ(by_type[rec::SORT_SECONDARY_KEY][8], 0xFF);
+    EXPECT_EQ(by_type[rec::SORT_PRIMARY_KEY][8], 0xFF);
+    EXPECT_EQ(by_type[rec::SORT_SECONDARY_KEY][8], 0x00);  // a fresh worksheet's order
     EXPECT_EQ(get_range(by_type[rec::PRINT_BORDERS].data() + 8), (Range{0, 0, 1, 2047}));
 }
 

@@ -475,6 +475,40 @@ TEST_F(Store, SwappingEntriesKeepsTheListInStep) {
     EXPECT_EQ(s.formula_at(a4), r3);
 }
 
+TEST_F(Store, ASetAsideEntryComesBackExactlyWhateverTheCellHeldMeanwhile) {
+    const CellAddr a1 = at(0, 0), a2 = at(0, 1), a3 = at(0, 2);
+    s.store_formula(a1, kCode, 10);
+    const FormulaRecord r = s.store_formula(a2, kCode, 10);
+    r.set_value(12.5);
+    s.entry(a2).set_format(0x12);
+    s.store_formula(a3, kCode, 10);
+    const std::uint32_t before = avail();
+
+    s.recalc_flags().order_stale = false;
+    const CellStore::SetAside kept = s.set_aside(a2);
+    EXPECT_EQ(s.lookup(a2).kind(), CellKind::Blank);
+    EXPECT_EQ(s.lookup(a2).format(), 0x12);  // a blank with its format
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a1, a3}));
+    EXPECT_TRUE(s.recalc_flags().order_stale);
+
+    // Meanwhile the cell holds other things, protection on: nothing stops
+    // the entry from coming back, and what stood there is freed.
+    s.store_label(a2, "'a long label standing in for a while");
+    s.entry(a2).set_format(0x80);
+    s.set_protection(true);
+    s.put_back(a2, kept);
+    EXPECT_EQ(s.formula_at(a2), r);
+    EXPECT_EQ(r.value(), 12.5);
+    EXPECT_EQ(r.address(), a2);
+    EXPECT_EQ(s.lookup(a2).format(), 0x12);
+    EXPECT_EQ(list_of(s), (std::vector<CellAddr>{a1, a3, a2}));  // back at the tail
+    EXPECT_EQ(avail(), before);
+    EXPECT_TRUE(s.arena().free_blocks().empty());
+
+    // Outside the table there is nothing to set aside.
+    EXPECT_EQ(error_of([&] { s.set_aside(at(9, 9)); }), kWorksheetFull);
+}
+
 TEST_F(Store, ResetEmptiesEverything) {
     s.store_formula(at(10, 10), kCode, 10);
     s.store_label(at(3, 3), "'x");
