@@ -10,7 +10,8 @@
 
 namespace zel {
 
-ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes)
+ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes,
+                               PrinterDriver* printer)
     : sheet(arena_bytes),
       file(disk),
       screen(display),
@@ -21,7 +22,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       view(screen, sheet, numbers),
       context(interaction, sheet, numbers, view, recalc),
       commands(context, defaults, disk, file),
-      files(interaction, sheet, numbers, disk, file, defaults) {
+      files(interaction, sheet, numbers, disk, file, defaults),
+      printing(context, defaults, disk, file, printer) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -32,6 +34,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
         return range_prompt(context, prompt, r, RangeStart::AtPointer);
     };
     files.register_commands(interaction.commands);
+    printing.register_commands(interaction.commands);
     context.hooks.main_menu = [this] {
         screen.set_mode(Mode::Menu);
         menu_run(interaction, command_tree().main);

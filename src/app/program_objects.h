@@ -3,9 +3,10 @@
 // driver, a keyboard driver and a disk that the caller owns: the worksheet
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
-// recalculation, the redisplay, the sheet context, the worksheet commands
-// and the /File commands. The program builds one once its drivers are
-// loaded; test fixtures build one over their own display and keyboard.
+// recalculation, the redisplay, the sheet context, the worksheet commands,
+// the /File commands and the /Print commands (over the printer driver, when
+// one is given). The program builds one once its drivers are loaded; test
+// fixtures build one over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.
@@ -17,6 +18,7 @@
 #include "files/file_access.h"
 #include "formula/recalc.h"
 #include "platform/disk.h"
+#include "print/print_commands.h"
 #include "screen/driver.h"
 #include "screen/redisplay.h"
 #include "screen/screen_writer.h"
@@ -31,8 +33,10 @@ namespace zel {
 
 class ProgramObjects {
 public:
-    // `arena_bytes`: the size of the worksheet's arena.
-    ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes);
+    // `arena_bytes`: the size of the worksheet's arena; `printer`: the
+    // printer driver /Print Printer prints through (none: a printer error).
+    ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes,
+                   PrinterDriver* printer = nullptr);
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
@@ -54,6 +58,7 @@ public:
     SheetContext context;
     WorksheetCommands commands;
     FileCommands files;
+    PrintCommands printing;
 };
 
 }  // namespace zel
