@@ -24,12 +24,6 @@ std::string placed(std::initializer_list<std::pair<int, std::string_view>> texts
     return line(s);
 }
 
-std::string numbers_in_a(int from, int to, int left = 4) {
-    std::string s;
-    for (int n = from; n <= to; ++n) s += line(number_in_a(n, left));
-    return s;
-}
-
 class PrintFiles : public PrintSession {
 protected:
     void fill_a(int rows) {

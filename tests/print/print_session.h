@@ -114,6 +114,12 @@ inline std::string number_in_a(int value, int left = 4) {
     const std::string digits = std::to_string(value);
     return at(left + 8 - static_cast<int>(digits.size()), digits);
 }
+// Lines of the numbers from..to in column A.
+inline std::string numbers_in_a(int from, int to, int left = 4) {
+    std::string s;
+    for (int n = from; n <= to; ++n) s += line(number_in_a(n, left));
+    return s;
+}
 // A finished print file: the contents, 0x1A and zeros to the end of the 128-byte block.
 inline std::string finished(std::string contents) {
     contents.push_back('\x1a');
