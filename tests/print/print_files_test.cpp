@@ -4,15 +4,33 @@
 // from one command to the next.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <utility>
 
+#include "base/error_table.h"
+#include "print/print_commands.h"
 #include "print/print_session.h"
 
 namespace zel::testing {
 namespace {
 
 using namespace printed;
+
+// A disk that takes this many more bytes, then is full.
+std::size_t g_bytes_allowed = 0;
+ssize_t failing_write(int fd, const void* buf, size_t n) {
+    if (g_bytes_allowed == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    n = std::min(n, g_bytes_allowed);
+    g_bytes_allowed -= n;
+    return ::write(fd, buf, n);
+}
 
 // A line with texts at their columns, without trailing blanks.
 std::string placed(std::initializer_list<std::pair<int, std::string_view>> texts) {
@@ -140,6 +158,24 @@ TEST_F(PrintFiles, PageAtTheTopOfAPageProducesAWholeEmptyPage) {
     ASSERT_EQ(last_error, -1);
     // 15 empty lines, then the page end's two lines, empty footer and two lines.
     EXPECT_EQ(work_file("OUT.PRN"), finished(lines(20)));
+}
+
+TEST_F(PrintFiles, APrintFileOnAFullDiskKeepsTheEarlierFileOfThatName) {
+    OpenFile failing(disk, HostWriteCalls{&failing_write, &::fsync});
+    PrintCommands commands(objects.context, defaults, disk, failing, &printer);
+    commands.register_commands(objects.interaction.commands);
+    tree_.write_file("work/OUT.PRN", "the earlier print");
+    fill_a(2048);
+    g_bytes_allowed = 10000;
+    run("/pfout~rra1..a2048~g{SNAP}");
+    EXPECT_EQ(last_error, static_cast<int>(Error::DiskFull));
+    EXPECT_EQ(work_file("OUT.PRN"), "the earlier print");
+    EXPECT_EQ(tree_.names("work"), std::vector<std::string>{"OUT.PRN"});
+    EXPECT_FALSE(failing.is_open());
+    // The program goes on: the next print file is written whole.
+    g_bytes_allowed = 1u << 20;
+    run("~/pfnext~ra1..a2~agq");
+    EXPECT_EQ(work_file("NEXT.PRN"), finished(lines(5) + numbers_in_a(1, 2)));
 }
 
 }  // namespace
