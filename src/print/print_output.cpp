@@ -13,15 +13,17 @@ constexpr std::uint8_t kLineFeed = '\n';
 
 bool PrinterOutput::put(std::uint8_t byte) {
     if (aborted_) return false;
-    if (hooks_.break_pressed && hooks_.break_pressed()) {
+    if (since_poll_ == 0 && hooks_.break_pressed && hooks_.break_pressed()) {
         aborted_ = true;
         return false;
     }
+    if (++since_poll_ == kBreakPollCharacters) since_poll_ = 0;
     if (!printer_.print_char(byte)) raise_error(Error::PrinterError);
     return true;
 }
 
 bool PrinterOutput::send_line(std::string_view text) {
+    since_poll_ = 0;
     for (char c : text)
         if (!put(static_cast<std::uint8_t>(c))) return false;
     if (!put(kReturn)) return false;

@@ -32,8 +32,9 @@ public:
 
 // What the printer output asks of the keyboard and the screen.
 struct PrinterOutputHooks {
-    // True when Ctrl-Break was pressed (it is taken); asked before every
-    // character sent.
+    // True when Ctrl-Break was pressed (it is taken); asked before the
+    // first character of every line and after every kBreakPollCharacters
+    // characters of a line.
     std::function<bool()> break_pressed;
     // The pause for a paper change at the end of a page; false when it was
     // ended with Ctrl-Break.
@@ -43,6 +44,10 @@ struct PrinterOutputHooks {
 // The printer. A character the driver refuses is error 20 "Printer error".
 class PrinterOutput final : public PrintOutput {
 public:
+    // The keyboard is asked about Ctrl-Break this often within a line (each
+    // question costs the terminal a system call).
+    static constexpr int kBreakPollCharacters = 32;
+
     PrinterOutput(PrinterDriver& printer, bool auto_line_feed, bool wait_at_page_end, PrinterOutputHooks hooks)
         : printer_(printer), auto_line_feed_(auto_line_feed), wait_(wait_at_page_end), hooks_(std::move(hooks)) {}
 
@@ -56,6 +61,7 @@ private:
     bool put(std::uint8_t byte);
 
     PrinterDriver& printer_;
+    int since_poll_ = 0;  // characters sent since the keyboard was asked
     bool auto_line_feed_;
     bool wait_;
     PrinterOutputHooks hooks_;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "print/page_writer.h"
+#include "support/raised.h"
 #include "print/print_range.h"
 #include "print/strip_lines.h"
+#include "print/recording_printer.h"
 
 namespace zel {
 namespace {
@@ -107,6 +109,42 @@ TEST(PageWriter, AnAbortedOutputCountsNoMoreLinesAndPageStops) {
     EXPECT_EQ(out.lines.size(), 3u);
     EXPECT_EQ(paper.line, 3);
     EXPECT_TRUE(pages.aborted());
+}
+
+TEST(PrinterOutput, CtrlBreakDropsTheRestOfTheRunWithoutCountingIt) {
+    testing::RecordingPrinter printer;
+    int asked = 0, stop_at = 3;
+    PrinterOutput out(printer, false, false, PrinterOutputHooks{[&] { return ++asked == stop_at; }, nullptr});
+    PaperState paper;
+    PageWriter pages(out, paper, format(66, 2, 2, false), "");
+    // Asked before each line: the third line is not begun.
+    pages.print("first");
+    pages.print("second");
+    pages.print("third");
+    EXPECT_EQ(printer.printed, "first\r\nsecond\r\n");
+    EXPECT_EQ(paper.line, 2);
+    EXPECT_TRUE(out.aborted());
+    // Within a long line it is asked every 32 characters: the line stops
+    // there and is not counted.
+    out.resume();
+    printer.printed.clear();
+    asked = 0;
+    pages.print(std::string(100, 'x'));
+    EXPECT_EQ(printer.printed, std::string(64, 'x'));
+    EXPECT_EQ(paper.line, 2);
+}
+
+TEST(PrinterOutput, AutoLineFeedAndPrinterFailures) {
+    testing::RecordingPrinter printer;
+    PrinterOutput cr_only(printer, true, false, {});
+    EXPECT_TRUE(cr_only.send_line("ab"));
+    EXPECT_EQ(printer.printed, "ab\r");
+    const std::uint8_t setup[] = {27, 'E'};
+    cr_only.send_setup(setup);
+    EXPECT_EQ(printer.setup, "\x1b" "E");
+    printer.fail_after = 3;
+    PrinterOutput failing(printer, false, false, {});
+    EXPECT_EQ(testing::error_of([&] { failing.send_line("xyz"); }), testing::error_number(Error::PrinterError));
 }
 
 TEST(PageFormat, SettingsOutsideTheirLimitsAreHeldToThem) {

@@ -153,6 +153,15 @@ TEST_F(PrintFiles, TheLineCountFollowsThePaperFromOnePrintCommandToTheNext) {
     EXPECT_EQ(objects.printing.paper().page, 2);
 }
 
+TEST_F(PrintFiles, EachPrintStartsAtPageOneWhileTheLineCountGoesOn) {
+    fill_a(1);
+    // Page ends page 1 (and counts page 2); the next /Print is on page 1 again.
+    run("/pfone~oh|#~qpq" "/pftwo~ra1..a1~gq");
+    ASSERT_EQ(last_error, -1);
+    EXPECT_EQ(work_file("ONE.PRN"), finished(lines(66)));
+    EXPECT_EQ(work_file("TWO.PRN"), finished(lines(2) + placed({{39, "1"}}) + lines(2) + numbers_in_a(1, 1)));
+}
+
 TEST_F(PrintFiles, PageAtTheTopOfAPageProducesAWholeEmptyPage) {
     run("/pfout~op20~qpq");
     ASSERT_EQ(last_error, -1);

@@ -73,6 +73,11 @@ TEST_F(PrintMenus, NumberPromptsRefuseValuesOutsideTheirLimits) {
     }
 }
 
+TEST_F(PrintMenus, ADefaultMarginChangedShowsAtOnceInThePrintSettings) {
+    run("/wgdpl10~qq/ppoml{SNAP}~qq");
+    EXPECT_EQ(snaps[0].line(1), "Enter Left Margin (0..240): 10") << snaps[0].dump();
+}
+
 TEST_F(PrintMenus, TextPromptsStartFromTheCurrentText) {
     set_field_text(print_settings().header, "Sales");
     set_field_text(print_settings().setup, "\\015");

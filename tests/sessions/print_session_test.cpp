@@ -208,5 +208,20 @@ TEST_F(PrintSession, ThePdfPrinterDrawsEachSessionAsOnePdfOfPageLengthPages) {
     EXPECT_EQ(fs::last_write_time(pdf), before);
 }
 
+TEST_F(PrintSession, ThePdfShowsBytesAbove127ThroughCodePage437) {
+    const std::string pdftotext = on_path("pdftotext");
+    ASSERT_FALSE(pdftotext.empty()) << "pdftotext (poppler-utils) is needed";
+    wks_test::Sheet sheet;
+    sheet.cells().store_label({0, 0}, "'caf\x82 \xc4\xc4 \xe1 \xb3");
+    const std::vector<std::uint8_t> bytes = wks_test::saved(sheet.ws);
+    std::ofstream(s.work() + "/AUTOZEL.WKS", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    setup_printer("pdf:OUT.PDF");
+    run("/ppra1..a1~gq");
+    const SessionResult t = Session::run_program(pdftotext, {"-layout", s.home() + "/OUT.PDF", "-"}, s.home());
+    ASSERT_EQ(t.exit_status, 0) << t.output;
+    EXPECT_NE(t.output.find("caf\u00e9 \u2500\u2500 \u00df \u2502"), std::string::npos) << t.output;
+}
+
 }  // namespace
 }  // namespace zel::testing
