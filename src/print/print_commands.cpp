@@ -1,6 +1,7 @@
 #include "print/print_commands.h"
 
 #include <algorithm>
+#include <exception>
 #include <span>
 #include <string>
 
@@ -116,7 +117,10 @@ MenuLead menu_lead(const Menu& menu, std::string text, int width) {
 // when it is left by an error or a restart, the job or file is ended.
 class PrintCommands::Session {
 public:
-    Session(PrintCommands& commands, PrintOutput& output) : commands_(commands) { commands_.output_ = &output; }
+    Session(PrintCommands& commands, PrintOutput& output, bool to_printer) : commands_(commands) {
+        commands_.output_ = &output;
+        commands_.to_printer_ = to_printer;
+    }
     ~Session() {
         if (std::uncaught_exceptions() > exceptions_) commands_.end_abandoned_session();
         commands_.output_ = nullptr;
@@ -234,8 +238,9 @@ MenuResult PrintCommands::start(const Menu* destinations) {
     return destinations ? menu_run(interaction_, *destinations) : MenuResult::Stay;
 }
 
-MenuResult PrintCommands::run_session(PrintOutput& output, const Menu* print_menu, const MenuLead* lead) {
-    Session session(*this, output);
+MenuResult PrintCommands::run_session(PrintOutput& output, bool to_printer, const Menu* print_menu,
+                                      const MenuLead* lead) {
+    Session session(*this, output, to_printer);
     if (!print_menu) return MenuResult::Done;
     return lead ? menu_run(interaction_, *print_menu, *lead) : menu_run(interaction_, *print_menu);
 }
@@ -258,8 +263,7 @@ MenuResult PrintCommands::to_printer(const Menu* print_menu) {
         raise_error(Error::PrinterError);
     printer_->set_page_length(PageFormat::from(settings()).length);
     PrinterOutput output(*printer_, defaults_.auto_line_feed != 0, defaults_.wait_end_of_page != 0, printer_hooks());
-    to_printer_ = true;
-    const MenuResult result = run_session(output, print_menu, nullptr);
+    const MenuResult result = run_session(output, true, print_menu, nullptr);
     if (!printer_->end_job()) raise_error(Error::PrinterError);
     return result;
 }
@@ -274,10 +278,9 @@ MenuResult PrintCommands::to_file(const Menu* print_menu) {
         if (!confirm_replace(interaction_, file_, name)) continue;
         file_.file_create(name);
         FileOutput output(file_);
-        to_printer_ = false;
         const MenuLead lead = print_menu ? menu_lead(*print_menu, kPrompt + *typed, interaction_.screen.width())
                                          : MenuLead{};
-        const MenuResult result = run_session(output, print_menu, &lead);
+        const MenuResult result = run_session(output, false, print_menu, &lead);
         file_.file_finish();
         return result;
     }

@@ -52,7 +52,7 @@ private:
     MenuResult start(const Menu* destinations);
     MenuResult to_printer(const Menu* print_menu);
     MenuResult to_file(const Menu* print_menu);
-    MenuResult run_session(PrintOutput& output, const Menu* print_menu, const MenuLead* lead);
+    MenuResult run_session(PrintOutput& output, bool to_printer, const Menu* print_menu, const MenuLead* lead);
     void end_abandoned_session() noexcept;
 
     MenuResult go();
@@ -74,7 +74,7 @@ private:
     PrinterDriver* printer_;
     PaperState paper_;
     PrintOutput* output_ = nullptr;  // the session's target while the print menu is open
-    bool to_printer_ = false;
+    bool to_printer_ = false;        // ... and whether it is the printer
 };
 
 }  // namespace zel
