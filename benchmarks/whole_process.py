@@ -9,6 +9,8 @@ worksheet, brevin the formula chain), then times, as the median of RUNS runs:
   - Save and Retrieve of A1..J2048 numbers and of a 100,000-formula chain
     (each cell the one above plus 1, column after column), less the time
     of a run that only starts and ends;
+  - /Print of A1..H2048 of those numbers to a print file, less the time of
+    a run that only starts and retrieves them;
   - each translator on a 2,000-row input;
   - a keyboard macro of 10,000 keystrokes (entries and movement), the \0
     macro of AUTOZEL.WKS, run from start-up to its end;
@@ -185,6 +187,14 @@ def main():
 
         shutil.copy(os.path.join(work, "NUMS.WKS"), os.path.join(work, "AUTOZEL.WKS"))
         results.append(("10,000-key session over a filled 2,000 x 10 area", median_ms(lambda: zel(session_script(10000)), runs)))
+
+        def print_run():
+            out = os.path.join(work, "OUT.PRN")
+            if os.path.exists(out):
+                os.remove(out)
+            return zel("x/pfout~ra1..h2048~gq")
+        loaded = median_ms(lambda: zel("x"), runs)
+        results.append(("Print A1..H2048 numbers to a print file", median_ms(print_run, runs) - loaded))
         os.remove(os.path.join(work, "AUTOZEL.WKS"))
 
         cells, macro_keys, next_row = macro_cells(10000)

@@ -15,3 +15,5 @@ ensure_packages() {
 }
 
 ZEL_BASE_PACKAGES=(cmake make g++ libncurses-dev)
+# Cairo (found through pkg-config) draws PDF pages in a monospace font.
+ZEL_BASE_PACKAGES+=(pkgconf libcairo2-dev fonts-dejavu-core)

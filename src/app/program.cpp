@@ -63,7 +63,7 @@ void Program::load_drivers() {
 
 void Program::build_screen() {
     objects_ = std::make_unique<ProgramObjects>(*devices_.display(), *devices_.keyboard(), disk_,
-                                                arena_size_from(env_));
+                                                arena_size_from(env_), devices_.printer());
     ScreenWriter& screen = objects_->screen;
     screen.set_write_position(0, 0);
     screen.set_attribute(kAttrNormal);

@@ -10,7 +10,8 @@
 
 namespace zel {
 
-ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes)
+ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes,
+                               PrinterDriver* printer)
     : sheet(arena_bytes),
       file(disk),
       screen(display),
@@ -23,7 +24,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       macros(context),
       commands(context, defaults, disk, file),
       files(interaction, sheet, numbers, disk, file, defaults),
-      data(context, commands) {
+      data(context, commands),
+      printing(context, defaults, disk, file, printer) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -35,6 +37,7 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     };
     files.register_commands(interaction.commands);
     data.register_commands(interaction.commands);
+    printing.register_commands(interaction.commands);
     context.hooks.main_menu = [this] {
         screen.set_mode(Mode::Menu);
         menu_run(interaction, command_tree().main);

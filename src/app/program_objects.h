@@ -4,7 +4,8 @@
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
-// the worksheet commands, the /File commands and the /Data commands. The
+// the worksheet commands, the /File commands, the /Data commands and the
+// /Print commands (over the printer driver, when one is given). The
 // program builds one once its drivers are loaded; test fixtures build one
 // over their own display and keyboard.
 //
@@ -19,6 +20,7 @@
 #include "files/file_access.h"
 #include "formula/recalc.h"
 #include "platform/disk.h"
+#include "print/print_commands.h"
 #include "screen/driver.h"
 #include "screen/redisplay.h"
 #include "screen/screen_writer.h"
@@ -34,8 +36,10 @@ namespace zel {
 
 class ProgramObjects {
 public:
-    // `arena_bytes`: the size of the worksheet's arena.
-    ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes);
+    // `arena_bytes`: the size of the worksheet's arena; `printer`: the
+    // printer driver /Print Printer prints through (none: a printer error).
+    ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard, Disk& disk, std::uint32_t arena_bytes,
+                   PrinterDriver* printer = nullptr);
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
@@ -60,6 +64,7 @@ public:
     WorksheetCommands commands;
     FileCommands files;
     DataCommands data;
+    PrintCommands printing;
 };
 
 }  // namespace zel

@@ -9,13 +9,15 @@ namespace zel {
 
 const char* const kSetupUsage =
     "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
-    "                [--keyboard terminal|script:FILE] [--printer file:PATH|pipe:COMMAND]\n"
+    "                [--keyboard terminal|script:FILE]\n"
+    "                [--printer file:PATH|pipe:COMMAND|pdf:PATH]\n"
     "                [--graphics NAME[:ARG]] [--config]\n"
     "       zelsetup --help\n";
 
 const char* const kSetupHelp =
     "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
-    "                [--keyboard terminal|script:FILE] [--printer file:PATH|pipe:COMMAND]\n"
+    "                [--keyboard terminal|script:FILE]\n"
+    "                [--printer file:PATH|pipe:COMMAND|pdf:PATH]\n"
     "                [--graphics NAME[:ARG]] [--config]\n"
     "Writes the driver files TD.DRV, KB.DRV, PR.DRV (and GD.DRV) into the current\n"
     "directory, where zel reads them at start-up.\n"
@@ -27,6 +29,7 @@ const char* const kSetupHelp =
     "  --keyboard script:FILE  keys typed from FILE; the run ends when it is used up\n"
     "  --printer file:PATH     printed output appended to PATH (default ZELPRINT.PRN)\n"
     "  --printer pipe:COMMAND  each print job sent to COMMAND's standard input\n"
+    "  --printer pdf:PATH      each print job drawn as a PDF file at PATH\n"
     "  --graphics NAME[:ARG]   GD.DRV naming a graphics driver (none by default)\n"
     "  --config                also ZEL.CNF with the built-in default settings\n"
     "  --help                  this text\n"
@@ -94,7 +97,7 @@ SetupPlan plan_setup(const std::vector<std::string>& args) {
             if (!value(v) || (keyboard = binding_of(v, {"script"}, "terminal")).empty())
                 return fail("bad --keyboard value");
         } else if (a == "--printer") {
-            if (!value(v) || (printer = binding_of(v, {"file", "pipe"}, nullptr)).empty())
+            if (!value(v) || (printer = binding_of(v, {"file", "pipe", "pdf"}, nullptr)).empty())
                 return fail("bad --printer value");
         } else if (a == "--graphics") {
             if (!value(v) || v.empty() || v[0] == ':') return fail("bad --graphics value");

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "drivers/dump_display.h"
+#include "drivers/pdf_printer.h"
 #include "drivers/printers.h"
 #include "drivers/script_keyboard.h"
 #include "drivers/terminal_display.h"
@@ -72,7 +73,13 @@ LoadedDriver make_pipe_printer(const DriverRequest& r) {
     return d;
 }
 
-const std::array<DriverBinding, 7> kBindings = {{
+LoadedDriver make_pdf_printer(const DriverRequest& r) {
+    LoadedDriver d;
+    d.printer = std::make_unique<PdfPrinter>(r.argument);
+    return d;
+}
+
+const std::array<DriverBinding, 8> kBindings = {{
     {DriverKind::Display, "terminal", BindingArgument::None, make_terminal_display},
     {DriverKind::Display, "dump", BindingArgument::Path,
      [](const DriverRequest& r) { return make_dump_display(r, false); }},
@@ -82,6 +89,7 @@ const std::array<DriverBinding, 7> kBindings = {{
     {DriverKind::Keyboard, "script", BindingArgument::Path, make_script_keyboard},
     {DriverKind::Printer, "file", BindingArgument::Path, make_file_printer},
     {DriverKind::Printer, "pipe", BindingArgument::Command, make_pipe_printer},
+    {DriverKind::Printer, "pdf", BindingArgument::Path, make_pdf_printer},
 }};
 
 bool has_control_character(const std::string& s, bool tab_allowed) {

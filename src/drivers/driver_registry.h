@@ -9,6 +9,7 @@
 //             script FILE       keys from FILE
 //   printer   file PATH         bytes appended to PATH
 //             pipe COMMAND      bytes to COMMAND's standard input
+//             pdf PATH          each job a PDF of monospace pages at PATH
 //
 // A relative FILE or PATH is taken from the launch directory.
 #include <span>

@@ -36,4 +36,21 @@ std::string cell_description(const CellStore& cells, CellAddr a, const RangeName
     return s;
 }
 
+std::string cell_display_text(const CellView& v, CellAddr a, std::uint8_t global_format, const RangeNames* names,
+                              int width) {
+    const std::uint8_t format = resolve_format(v.format(), global_format);
+    switch (v.kind()) {
+    case CellKind::Label: return format_label(v.label(), width);
+    case CellKind::Integer: return format_number(static_cast<double>(v.integer()), format, width);
+    case CellKind::Number: return format_number(v.number(), format, width);
+    case CellKind::Formula: {
+        const FormulaRecord f = v.formula();
+        if (decode_format(format).kind == FormatKind::Text)
+            return formula_text_field(f.code(), f.code_length(), a, names, width);
+        return format_number(f.value(), format, width);
+    }
+    default: return {};
+    }
+}
+
 }  // namespace zel

@@ -1,6 +1,7 @@
 #pragma once
-// What the control panel's first line says about a cell, and the text of a
-// cell's contents as the EDIT key loads it into the entry line.
+// What the control panel's first line says about a cell, the text of a
+// cell's contents as the EDIT key loads it into the entry line, and the
+// text a cell shows in its column (on the screen and in print).
 #include <optional>
 #include <string>
 
@@ -25,5 +26,12 @@ std::optional<std::string> cell_edit_text(const CellStore& cells, CellAddr a);
 // ("(F2) "), "U " when the protection bit is clear, then the contents with
 // range names shown.
 std::string cell_description(const CellStore& cells, CellAddr a, const RangeNames* names);
+
+// What a non-blank cell shows in a column of `width` under the window's
+// global format: a label placed by its prefix (format_label), a number or a
+// formula's value in the cell's format, a formula's text in the Text
+// format. "" for a blank cell.
+std::string cell_display_text(const CellView& v, CellAddr a, std::uint8_t global_format, const RangeNames* names,
+                              int width);
 
 }  // namespace zel

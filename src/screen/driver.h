@@ -101,6 +101,10 @@ public:
     // Ends the print job begun since `prepare` (a spooler gets the job now);
     // false: the job failed after all.
     virtual bool end_job() { return true; }
+    // The lines of a page for the job begun by the last `prepare` (a
+    // printer that lays out pages itself breaks them there; paper does not
+    // need to be told).
+    virtual void set_page_length(int lines) { (void)lines; }
     virtual void shutdown() = 0;
 };
 

@@ -177,22 +177,7 @@ void Redisplay::draw_row(int index, int visible_row_index) {
 void Redisplay::draw_cell(const WindowBlock& w, const Slot& slot, int limit, int line) {
     const CellView& v = slot.view;
     const int width = slot.width;
-    const std::uint8_t format = resolve_format(v.format(), w.global_format);
-    std::string text;
-    switch (v.kind()) {
-    case CellKind::Label: text = format_label(v.label(), width); break;
-    case CellKind::Integer: text = format_number(static_cast<double>(v.integer()), format, width); break;
-    case CellKind::Number: text = format_number(v.number(), format, width); break;
-    case CellKind::Formula: {
-        const FormulaRecord f = v.formula();
-        if (decode_format(format).kind == FormatKind::Text)
-            text = formula_text_field(f.code(), f.code_length(), slot.addr, names_, width);
-        else
-            text = format_number(f.value(), format, width);
-        break;
-    }
-    default: return;
-    }
+    std::string text = cell_display_text(v, slot.addr, w.global_format, names_, width);
     // The whole column is written, so that nothing of an earlier drawing
     // stays under a short text.
     if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');

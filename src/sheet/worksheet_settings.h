@@ -23,6 +23,9 @@ struct PrintSettings {
     std::array<char, 40> setup{};
     std::uint16_t left_margin = 4, right_margin = 76, page_length = 66, top_margin = 2, bottom_margin = 2;
     bool formatted = true;
+    // Cell-Formulas (one cell entry per line) or As-Displayed; not kept in
+    // the worksheet file.
+    bool cell_formulas = false;
 };
 
 struct TableSettings {

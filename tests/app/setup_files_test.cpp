@@ -54,6 +54,9 @@ TEST(SetupFiles, OptionsSelectBindingsSizeAndConfiguration) {
     ASSERT_NE(cnf, nullptr);
     EXPECT_EQ(cnf->bytes, configuration_file_bytes(DefaultSettings{}));
 
+    DriverFile pdf = parsed(plan_setup({"--printer", "pdf:OUT.PDF"}), "PR.DRV", DriverKind::Printer);
+    EXPECT_EQ(pdf.name + " " + pdf.argument, "pdf OUT.PDF");
+
     SetupPlan sized = plan_setup({"--display", "dump:X", "--size", "100x40"});
     EXPECT_EQ(parsed(sized, "TD.DRV", DriverKind::Display).width, 100);
     EXPECT_EQ(parsed(sized, "TD.DRV", DriverKind::Display).height, 40);
@@ -78,7 +81,7 @@ TEST(SetupFiles, HelpWritesNothingAndNamesEveryOption) {
     const std::string help = kSetupHelp;
     for (const char* option : {"--display terminal", "--display dump:FILE", "--display dump+attr:FILE", "--size",
                                "--keyboard terminal", "--keyboard script:FILE", "--printer file:PATH",
-                               "--printer pipe:COMMAND", "--graphics", "--config", "--help"})
+                               "--printer pipe:COMMAND", "--printer pdf:PATH", "--graphics", "--config", "--help"})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 

@@ -151,6 +151,10 @@ TEST(DriverLoader, ChecksEveryPartOfTheFileBeforeUse) {
          [] { return driver_file_bytes(DriverKind::Printer, "pipe cat > /dev/null"); }, true},
         {"printer: pipe without a command", DriverKind::Printer,
          [] { return driver_file_bytes(DriverKind::Printer, "pipe   "); }, false},
+        {"printer: pdf", DriverKind::Printer, [] { return driver_file_bytes(DriverKind::Printer, "pdf OUT.PDF"); },
+         true},
+        {"printer: pdf without a path", DriverKind::Printer,
+         [] { return driver_file_bytes(DriverKind::Printer, "pdf"); }, false},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
