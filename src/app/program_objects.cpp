@@ -21,7 +21,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       view(screen, sheet, numbers),
       context(interaction, sheet, numbers, view, recalc),
       commands(context, defaults, disk, file),
-      files(interaction, sheet, numbers, disk, file, defaults) {
+      files(interaction, sheet, numbers, disk, file, defaults),
+      graphs(context, keyboard, disk, file) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -32,6 +33,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
         return range_prompt(context, prompt, r, RangeStart::AtPointer);
     };
     files.register_commands(interaction.commands);
+    graphs.register_commands(interaction.commands);
+    commands.hooks.graph_display_clear = [this] { graphs.display_clear(); };
     context.hooks.main_menu = [this] {
         screen.set_mode(Mode::Menu);
         menu_run(interaction, command_tree().main);

@@ -3,8 +3,9 @@
 // driver, a keyboard driver and a disk that the caller owns: the worksheet
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
-// recalculation, the redisplay, the sheet context, the worksheet commands
-// and the /File commands. The program builds one once its drivers are
+// recalculation, the redisplay, the sheet context, the worksheet commands,
+// the /File commands and the /Graph commands (their graphics driver is
+// given with graphs.set_driver). The program builds one once its drivers are
 // loaded; test fixtures build one over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
@@ -16,6 +17,7 @@
 #include "files/configuration.h"
 #include "files/file_access.h"
 #include "formula/recalc.h"
+#include "graph/graph_commands.h"
 #include "platform/disk.h"
 #include "screen/driver.h"
 #include "screen/redisplay.h"
@@ -54,6 +56,7 @@ public:
     SheetContext context;
     WorksheetCommands commands;
     FileCommands files;
+    GraphCommands graphs;
 };
 
 }  // namespace zel
