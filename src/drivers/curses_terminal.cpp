@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "drivers/cp437.h"
+#include "drivers/graph_cells.h"
 
 namespace zel {
 
@@ -87,6 +88,9 @@ void append_capability(const char* name) {
 }
 
 constexpr short kUnprotectedPair = 1;
+// The series colours 1..6 of a graph view (drivers/graph_cells.h).
+constexpr short kGraphPairs = 10;
+constexpr short kGraphColours[6] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA, COLOR_CYAN, COLOR_YELLOW};
 
 }  // namespace
 
@@ -139,6 +143,7 @@ bool CursesTerminal::start() {
         short background = COLOR_BLACK;
         if (use_default_colors() == OK) background = -1;
         colours_ = init_pair(kUnprotectedPair, COLOR_CYAN, background) == OK;
+        for (short c = 0; c < 6; ++c) init_pair(static_cast<short>(kGraphPairs + c), kGraphColours[c], background);
     }
     define_ctrl_arrows();
     leave_keypad_to_keyboard();
@@ -224,9 +229,12 @@ void CursesTerminal::draw(int row, int col, std::uint8_t ch, std::uint8_t attr) 
                 a = A_BOLD;
             break;
         case 9: a = A_REVERSE | A_BLINK; break;
-        default: break;
+        default:
+            if (colours_ && graph_cells::colour(attr) > 0)
+                pair = static_cast<short>(kGraphPairs + graph_cells::colour(attr) - 1);
+            break;
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), 0};
+    const wchar_t text[2] = {static_cast<wchar_t>(graph_cells::glyph(ch, attr)), 0};
     cchar_t cc;
     if (setcchar(&cc, text, a, pair, nullptr) != OK) return;
     mvwadd_wch(stdscr, row, col, &cc);

@@ -9,6 +9,8 @@
 //             script FILE       keys from FILE
 //   printer   file PATH         bytes appended to PATH
 //             pipe COMMAND      bytes to COMMAND's standard input
+//   graphics  terminal          braille cells through the display's image
+//             svg DIR           each drawing a new SVG file in DIR
 //
 // A relative FILE or PATH is taken from the launch directory.
 #include <span>
