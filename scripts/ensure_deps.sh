@@ -14,4 +14,4 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-ZEL_BASE_PACKAGES=(cmake make g++ libncurses-dev)
+ZEL_BASE_PACKAGES=(cmake make g++ libncurses-dev pkg-config libcairo2-dev fonts-dejavu-core)
