@@ -13,12 +13,12 @@
 
 #include "base/byte_order.h"
 #include "drivers/cp437.h"
+#include "files/picture_format.h"
 
 namespace zel {
 
 namespace {
 
-constexpr const char* kColours[7] = {"#000000", "#1f4fd0", "#d02020", "#10a030", "#a020b0", "#10a0a0", "#d08000"};
 
 std::string number(int v) { return std::to_string(v); }
 
@@ -60,7 +60,12 @@ bool write_all(int fd, const std::string& s) {
 
 }  // namespace
 
-const char* graph_colour_hex(int c) { return kColours[std::clamp(c, 0, 6)]; }
+std::string graph_colour_hex(int c) {
+    const picture::Rgb& k = picture::kColours[static_cast<std::size_t>(std::clamp(c, 0, 6))];
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", k.r, k.g, k.b);
+    return hex;
+}
 
 SvgGraphics::SvgGraphics(std::string directory, const std::array<std::uint8_t, 19>& description)
     : dir_(std::move(directory)), description_(description) {

@@ -51,6 +51,6 @@ private:
 };
 
 // The colours 0..6 of graphs in files and images, as "#rrggbb".
-const char* graph_colour_hex(int c);
+std::string graph_colour_hex(int c);
 
 }  // namespace zel

@@ -43,6 +43,16 @@ inline constexpr std::uint8_t kEnd = 0x60;
 inline constexpr std::uint8_t kVerticalText = 16;     // added to the placement
 inline constexpr std::uint8_t kFileEnd = 0x1A;
 
+// The colours 0..6 as red, green, blue: 0 for the frame, axes and texts,
+// 1..6 for the ranges A..F. Every image made of a graph uses them.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+inline constexpr std::array<Rgb, 7> kColours = {{
+    {0x00, 0x00, 0x00}, {0x1f, 0x4f, 0xd0}, {0xd0, 0x20, 0x20}, {0x10, 0xa0, 0x30},
+    {0xa0, 0x20, 0xb0}, {0x10, 0xa0, 0xa0}, {0xd0, 0x80, 0x00},
+}};
+
 // Placement codes of texts (also the data-label placements of a graph).
 enum Placement : std::uint8_t { kCentre = 0, kRight = 1, kBelow = 2, kLeft = 3, kAbove = 4 };
 
