@@ -9,7 +9,10 @@ worksheet, brevin the formula chain), then times, as the median of RUNS runs:
   - Save and Retrieve of A1..J2048 numbers and of a 100,000-formula chain
     (each cell the one above plus 1, column after column), less the time
     of a run that only starts and ends;
-  - each translator on a 2,000-row input.
+  - each translator on a 2,000-row input;
+  - /Graph Save of a Line graph of six 2,048-point ranges (less the time of
+    a run that only starts and retrieves the worksheet), and zelpic turning
+    that picture into an SVG image.
 """
 import os
 import shutil
@@ -140,6 +143,20 @@ def main():
         ]
         for label, cmd in trans:
             results.append((label, median_ms(lambda: run(cmd, work), runs)))
+
+        # Six 2,048-point ranges in A..F with a Line graph over them.
+        with open(os.path.join(work, "SIX.DIF"), "w") as f:
+            f.write(dif_numbers(2048, 6))
+        subprocess.run([prog("dorval"), "SIX.DIF", "SIX", "-c"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        ranges = "".join(f"{s}{c}1..{c}2048~" for s, c in zip("abcdef", "ABCDEF"))
+        zel("x/frSIX~/g" + ranges + "q/fsAUTOZEL~")
+        loaded = median_ms(lambda: zel("x"), runs)
+        zel("x/gsSIX~q")
+        results.append(("/Graph Save, Line graph of six 2,048-point ranges",
+                         median_ms(lambda: zel("x/gsSIX~rq"), runs) - loaded))
+        results.append(("zelpic of that picture to SVG",
+                         median_ms(lambda: run([prog("zelpic"), "SIX.PIC", "SIX.svg"], work), runs)))
+        os.remove(os.path.join(work, "AUTOZEL.WKS"))
 
         for label, ms in results:
             print(f"{label:55s} {ms:8.1f} ms")

@@ -1,0 +1,14 @@
+// Arbitrary bytes through zelpic's picture reader and, when they read as a
+// picture, through the cairo drawing of it (into a PNG that is thrown away).
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/picture_read.h"
+#include "picture/picture_render.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zel::picture;
+    const PictureRead r = read_picture({data, size});
+    if (r.picture) render_picture(*r.picture, ImageKind::Png, "/dev/null");
+    return 0;
+}
