@@ -18,6 +18,7 @@ namespace {
 constexpr double kScale = 0.25;        // device units per picture unit
 constexpr double kLineWidth = 4.0;     // in picture units
 constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr int kTallestText = 4000;     // picture units
 
 std::string utf8(const std::string& bytes) {
     std::string out;
@@ -58,7 +59,8 @@ public:
                     break;
                 case Op::Kind::CharSize:
                     stroke();
-                    char_height_ = std::max(op.y, 1);
+                    // No text is taller than the surface.
+                    char_height_ = std::clamp(op.y, 1, kTallestText);
                     break;
                 case Op::Kind::Colour:
                     stroke();
@@ -101,11 +103,12 @@ private:
         cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                                font_ == 0 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         // The character height is the line's: ascent and descent together.
-        cairo_set_font_size(cr_, char_height_);
+        const double height = char_height_;
+        cairo_set_font_size(cr_, height);
         cairo_font_extents_t fe;
         cairo_font_extents(cr_, &fe);
         if (fe.ascent + fe.descent > 0) {
-            cairo_set_font_size(cr_, char_height_ * char_height_ / (fe.ascent + fe.descent));
+            cairo_set_font_size(cr_, height * height / (fe.ascent + fe.descent));
             cairo_font_extents(cr_, &fe);
         }
         cairo_translate(cr_, x_, fy(y_));

@@ -94,6 +94,25 @@ TEST(Zelpic, DamagedPictureFilesAreRefusedAndAnEarlierImageKept) {
     EXPECT_EQ(d.names(), (std::vector<std::string>{"BAD.PIC", "OLD.svg"}));  // no temporary left
 }
 
+TEST(Zelpic, ExtremeButWellFormedPicturesAreDrawn) {
+    // The largest character size, points at the ends of the 16-bit range,
+    // a polygon across everything, vertical text: drawn without fault.
+    std::vector<std::uint8_t> b(picture::kOpening.begin(), picture::kOpening.end());
+    const std::vector<std::uint8_t> records = {
+        0xAC, 0xFF, 0xFF, 0xFF, 0xFF, 0xA0, 0x80, 0x00, 0x7F, 0xFF, 0xA8, 0x12, 'x', 'y', 0x00,
+        0xA2, 0x7F, 0xFF, 0x80, 0x00, 0x30, 0x03, 0x80, 0x00, 0x80, 0x00, 0x7F, 0xFF, 0x80, 0x00,
+        0x7F, 0xFF, 0x7F, 0xFF, 0x80, 0x00, 0x7F, 0xFF, 0xB6, 0xA7, 0x00, 0xA8, 0x00, 0x00, 0x60,
+    };
+    b.insert(b.end(), records.begin(), records.end());
+    ScratchDir d;
+    d.write_file("ODD.PIC", b);
+    for (const char* out : {"odd.png", "odd.svg", "odd.pdf"}) {
+        SCOPED_TRACE(out);
+        const ProgramRun r = zelpic({"ODD.PIC", out}, d.root());
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
 // A PNG's pixels through cairo.
 struct Image {
     int width = 0, height = 0;
