@@ -8,12 +8,13 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
+    Reader(std::span<const std::uint8_t> b, Picture& p, const std::function<void(const Op&)>& visit)
+        : b_(b), p_(p), visit_(visit) {}
 
-    PictureRead run() {
+    std::string run() {
         if (b_.size() > kMaxPictureBytes) return fail("the file is too long for a picture");
         if (b_.size() < kOpening.size()) return fail("too short for a picture file");
-        Picture p;
+        Picture& p = p_;
         pos_ = 13;
         p.largest_x = u16();
         p.largest_y = u16();
@@ -65,7 +66,7 @@ public:
                     op.kind = Op::Kind::Polygon;
                     for (int& c : op.corners) c = s16();
                     break;
-                case kEnd: return PictureRead{std::move(p), {}};
+                case kEnd: return {};
                 default:
                     if (code >= kColour0 && code <= kColourLast) {
                         op.kind = Op::Kind::Colour;
@@ -74,7 +75,7 @@ public:
                     }
                     return fail_at(at, "unknown record " + hex(code));
             }
-            p.ops.push_back(std::move(op));
+            if (visit_) visit_(op);
         }
         return fail("the picture has no end record");
     }
@@ -91,18 +92,30 @@ private:
         const char* d = "0123456789ABCDEF";
         return std::string("0x") + d[c >> 4] + d[c & 15];
     }
-    static PictureRead fail(const std::string& why) { return PictureRead{std::nullopt, why}; }
-    static PictureRead fail_at(std::size_t at, const std::string& why) {
+    static std::string fail(const std::string& why) { return why; }
+    static std::string fail_at(std::size_t at, const std::string& why) {
         return fail(why + " (at byte " + std::to_string(at) + ")");
     }
-    static PictureRead truncated(std::size_t at) { return fail_at(at, "a record is cut short"); }
+    static std::string truncated(std::size_t at) { return fail_at(at, "a record is cut short"); }
 
     std::span<const std::uint8_t> b_;
+    Picture& p_;
+    const std::function<void(const Op&)>& visit_;
     std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-PictureRead read_picture(std::span<const std::uint8_t> bytes) { return Reader(bytes).run(); }
+std::string scan_picture(std::span<const std::uint8_t> bytes, Picture& size,
+                         const std::function<void(const Op&)>& visit) {
+    return Reader(bytes, size, visit).run();
+}
+
+PictureRead read_picture(std::span<const std::uint8_t> bytes) {
+    Picture p;
+    std::string error = scan_picture(bytes, p, [&p](const Op& op) { p.ops.push_back(op); });
+    if (!error.empty()) return PictureRead{std::nullopt, std::move(error)};
+    return PictureRead{std::move(p), {}};
+}
 
 }  // namespace zel::picture

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,13 @@ struct PictureRead {
 // smaller).
 inline constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
+// Reads the records, giving each to `visit` (when set) as it is read, and
+// the surface's size to `size`. Returns "" for a picture, otherwise why
+// the bytes are none (`visit` may have seen the records before the fault).
+std::string scan_picture(std::span<const std::uint8_t> bytes, Picture& size,
+                         const std::function<void(const Op&)>& visit);
+
+// The whole picture with its records, or why there is none.
 PictureRead read_picture(std::span<const std::uint8_t> bytes);
 
 }  // namespace zel::picture

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "drivers/cp437.h"
 #include "files/picture_format.h"
+#include "picture/picture_svg.h"
 
 namespace zel::picture {
 
@@ -28,9 +32,9 @@ std::string utf8(const std::string& bytes) {
 
 class Painter {
 public:
-    Painter(cairo_t* cr, const Picture& p) : cr_(cr), p_(p) {}
+    Painter(cairo_t* cr, int largest_y) : cr_(cr), largest_y_(largest_y) {}
 
-    void paint() {
+    void begin() {
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
         cairo_scale(cr_, kScale, kScale);
@@ -38,7 +42,12 @@ public:
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         set_colour(0);
-        for (const Op& op : p_.ops) {
+    }
+
+    void end() { stroke(); }
+
+    void paint(const Op& op) {
+        {
             switch (op.kind) {
                 case Op::Kind::Move:
                     x_ = op.x, y_ = op.y;
@@ -79,11 +88,10 @@ public:
                     break;
             }
         }
-        stroke();
     }
 
 private:
-    double fy(int y) const { return p_.largest_y - y; }
+    double fy(int y) const { return largest_y_ - y; }
 
     void stroke() {
         if (!in_path_) return;
@@ -131,13 +139,26 @@ private:
     }
 
     cairo_t* cr_;
-    const Picture& p_;
+    int largest_y_;
     int x_ = 0, y_ = 0;     // the current point
     int px_ = 0, py_ = 0;   // the end of the path drawn so far
     bool in_path_ = false;
     int font_ = 1;
     int char_height_ = 60;
 };
+
+// SVG is text: written directly, in the picture's integer coordinates
+// (cairo would print every coordinate as a fraction).
+std::string write_svg(std::span<const std::uint8_t> bytes, const std::string& path) {
+    std::string error;
+    const std::string doc = picture_svg(bytes, error);
+    if (!error.empty()) return error;
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
+    if (!f) return std::strerror(errno);
+    const bool written = std::fwrite(doc.data(), 1, doc.size(), f) == doc.size();
+    const bool closed = std::fclose(f) == 0;
+    return written && closed ? std::string() : std::string(std::strerror(errno ? errno : EIO));
+}
 
 }  // namespace
 
@@ -153,7 +174,11 @@ std::optional<ImageKind> image_kind_of(const std::string& path) {
     return std::nullopt;
 }
 
-std::string render_picture(const Picture& picture, ImageKind kind, const std::string& path) {
+std::string render_picture(std::span<const std::uint8_t> bytes, ImageKind kind, const std::string& path) {
+    if (kind == ImageKind::Svg) return write_svg(bytes, path);
+    Picture picture;
+    std::string error = scan_picture(bytes, picture, nullptr);
+    if (!error.empty()) return error;
     const double w = std::ceil((picture.largest_x + 1) * kScale);
     const double h = std::ceil((picture.largest_y + 1) * kScale);
     cairo_surface_t* surface = nullptr;
@@ -170,8 +195,10 @@ std::string render_picture(const Picture& picture, ImageKind kind, const std::st
         return why;
     }
     cairo_t* cr = cairo_create(surface);
-    Painter(cr, picture).paint();
-    std::string error;
+    Painter painter(cr, picture.largest_y);
+    painter.begin();
+    scan_picture(bytes, picture, [&painter](const Op& op) { painter.paint(op); });
+    painter.end();
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(cairo_status(cr));
     cairo_destroy(cr);
     if (error.empty() && kind == ImageKind::Png) {

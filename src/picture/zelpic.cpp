@@ -1,6 +1,7 @@
 #include "picture/zelpic.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,12 +26,13 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
         why = std::strerror(errno);
         return false;
     }
-    std::uint8_t buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.insert(bytes.end(), buf, buf + n);
-        if (bytes.size() > kMaxPictureBytes) break;
-    }
+    do {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + 65536);
+        n = std::fread(bytes.data() + at, 1, 65536, f);
+        bytes.resize(at + n);
+    } while (n > 0 && bytes.size() <= kMaxPictureBytes);
     const bool failed = std::ferror(f) != 0;
     if (failed) why = std::strerror(errno);
     std::fclose(f);
@@ -72,9 +74,10 @@ int run_zelpic(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         std::fprintf(err, "zelpic: cannot read %s: %s\n", input.c_str(), why.c_str());
         return kZelpicFailed;
     }
-    const PictureRead read = read_picture(bytes);
-    if (!read.picture) {
-        std::fprintf(err, "zelpic: %s is not a picture file: %s\n", input.c_str(), read.error.c_str());
+    Picture size;
+    why = scan_picture(bytes, size, nullptr);
+    if (!why.empty()) {
+        std::fprintf(err, "zelpic: %s is not a picture file: %s\n", input.c_str(), why.c_str());
         return kZelpicFailed;
     }
     const std::string temp = temporary_beside(output);
@@ -82,7 +85,11 @@ int run_zelpic(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         std::fprintf(err, "zelpic: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
         return kZelpicFailed;
     }
-    why = render_picture(*read.picture, *kind, temp);
+    why = render_picture(bytes, *kind, temp);
+    // The image gets the permissions of a file created anew.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (why.empty() && ::chmod(temp.c_str(), 0666 & ~mask) != 0) why = std::strerror(errno);
     if (why.empty() && std::rename(temp.c_str(), output.c_str()) != 0) why = std::strerror(errno);
     if (!why.empty()) {
         ::unlink(temp.c_str());

@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zel::picture;
     const PictureRead r = read_picture({data, size});
-    if (r.picture) render_picture(*r.picture, ImageKind::Png, "/dev/null");
+    if (r.picture) render_picture({data, size}, ImageKind::Png, "/dev/null");
     return 0;
 }
