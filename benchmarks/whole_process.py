@@ -152,8 +152,9 @@ def main():
         zel("x/frSIX~/g" + ranges + "q/fsAUTOZEL~")
         loaded = median_ms(lambda: zel("x"), runs)
         zel("x/gsSIX~q")
-        results.append(("/Graph Save, Line graph of six 2,048-point ranges",
-                         median_ms(lambda: zel("x/gsSIX~rq"), runs) - loaded))
+        whole = median_ms(lambda: zel("x/gsSIX~rq"), runs)
+        results.append(("/Graph Save, Line graph of six 2,048-point ranges", whole - loaded))
+        results.append(("  the same run whole (start, Retrieve of the 12,288 cells, Save)", whole))
         results.append(("zelpic of that picture to SVG",
                          median_ms(lambda: run([prog("zelpic"), "SIX.PIC", "SIX.svg"], work), runs)))
         os.remove(os.path.join(work, "AUTOZEL.WKS"))
