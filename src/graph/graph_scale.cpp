@@ -20,12 +20,12 @@ constexpr double kTolerance = 1.9999999999999998e-05;
 
 double stored(NumberStack::Constant c) { return NumberStack::constant(c).to_double(); }
 
-// Truncation toward zero into 32 bits, saturating.
-std::int32_t trunc32(double v) {
+// Truncation toward zero to a 32-bit value, saturating.
+std::int64_t trunc32(double v) {
     if (!(v == v)) return 0;
     if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(v);
+    if (v <= -2147483648.0) return -2147483648LL;
+    return static_cast<std::int64_t>(v);
 }
 
 double power_of_ten(int e) { return std::pow(10.0, e); }
@@ -66,13 +66,13 @@ Scale automatic_scale(ScaleBounds b, int aim) {
     s.k1 = trunc32(l);
     if (l < 0) --s.k1;
     if (std::fabs((static_cast<double>(s.k1) + 1) - l) < kTolerance) ++s.k1;
-    s.lo = s.k1 * s.step;
+    s.lo = static_cast<double>(s.k1) * s.step;
     const double q = hi / s.step + 1;
     s.k2 = trunc32(q);
     if (q < 0) --s.k2;
-    if (std::fabs(q - s.k2) < kTolerance) --s.k2;
+    if (std::fabs(q - static_cast<double>(s.k2)) < kTolerance) --s.k2;
     if (s.k2 == s.k1) ++s.k2;
-    s.hi = s.k2 * s.step;
+    s.hi = static_cast<double>(s.k2) * s.step;
 
     const double biggest = std::fmax(std::fabs(s.lo), std::fabs(s.hi));
     const double lm = std::log10(biggest);

@@ -22,10 +22,12 @@ struct ScaleBounds {
 
 struct Scale {
     double lo = 0, hi = 0, step = 1;
-    std::int32_t k1 = 0, k2 = 1;  // lo = k1 * step, hi = k2 * step
+    // lo = k1 * step, hi = k2 * step: 32-bit counters, held wider so that
+    // the steps past a counter at its limit cannot overflow.
+    std::int64_t k1 = 0, k2 = 1;
     int exponent = 0;             // E: tick labels are divided by 10^E
     double divisor = 1;           // 10^E
-    int intervals() const { return k2 - k1; }
+    std::int64_t intervals() const { return k2 - k1; }
 };
 
 // Rounds the bounds to whole steps aiming at `aim` intervals (at least one

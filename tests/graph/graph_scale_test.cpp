@@ -44,7 +44,7 @@ TEST(GraphScale, RoundsOutwardsToWholeStepsAndChoosesTheLabelExponent) {
         EXPECT_DOUBLE_EQ(s.step, c.step);
         EXPECT_EQ(s.intervals(), c.intervals);
         EXPECT_EQ(s.exponent, c.exponent);
-        EXPECT_DOUBLE_EQ(s.lo, s.k1 * s.step);
+        EXPECT_DOUBLE_EQ(s.lo, static_cast<double>(s.k1) * s.step);
     }
 }
 
