@@ -16,7 +16,10 @@ worksheet, brevin the formula chain), then times, as the median of RUNS runs:
     macro of AUTOZEL.WKS, run from start-up to its end;
   - the data commands: sorting 2,048 rows by two keys, /Data Table 2 of
     20 x 20 substitutions over 1,000 formulas, and extracting 2,000
-    records, each less the time of a run that only retrieves the worksheet.
+    records, each less the time of a run that only retrieves the worksheet;
+  - /Graph Save of a Line graph of six 2,048-point ranges (less the time of
+    a run that only starts and retrieves the worksheet), and zelpic turning
+    that picture into an SVG image.
 """
 import os
 import shutil
@@ -234,6 +237,20 @@ def main():
             loaded = median_ms(lambda: zel("x"), runs)
             results.append((label, median_ms(lambda: zel(keys), runs) - loaded))
             os.remove(os.path.join(work, "AUTOZEL.WKS"))
+        # Six 2,048-point ranges in A..F with a Line graph over them.
+        with open(os.path.join(work, "SIX.DIF"), "w") as f:
+            f.write(dif_numbers(2048, 6))
+        subprocess.run([prog("dorval"), "SIX.DIF", "SIX", "-c"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        ranges = "".join(f"{s}{c}1..{c}2048~" for s, c in zip("abcdef", "ABCDEF"))
+        zel("x/frSIX~/g" + ranges + "q/fsAUTOZEL~")
+        loaded = median_ms(lambda: zel("x"), runs)
+        zel("x/gsSIX~q")
+        whole = median_ms(lambda: zel("x/gsSIX~rq"), runs)
+        results.append(("/Graph Save, Line graph of six 2,048-point ranges", whole - loaded))
+        results.append(("  the same run whole (start, Retrieve of the 12,288 cells, Save)", whole))
+        results.append(("zelpic of that picture to SVG",
+                         median_ms(lambda: run([prog("zelpic"), "SIX.PIC", "SIX.svg"], work), runs)))
+        os.remove(os.path.join(work, "AUTOZEL.WKS"))
 
         for label, ms in results:
             print(f"{label:55s} {ms:8.1f} ms")

@@ -15,5 +15,6 @@ ensure_packages() {
 }
 
 ZEL_BASE_PACKAGES=(cmake make g++ libncurses-dev)
-# Cairo (found through pkg-config) draws PDF pages in a monospace font.
+# Cairo (found through pkg-config) draws PDF pages in a monospace font and
+# pictures as PNG and PDF files.
 ZEL_BASE_PACKAGES+=(pkgconf libcairo2-dev fonts-dejavu-core)

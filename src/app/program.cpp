@@ -69,6 +69,7 @@ void Program::build_screen() {
     screen.set_attribute(kAttrNormal);
     screen.clear_screen();
     objects_->interaction.hooks.quit_program = [this] { quit_program(); };
+    objects_->graphs.set_driver(devices_.graphics());
 }
 
 void Program::show_startup_screen() {
@@ -144,6 +145,7 @@ void Program::quit_program() {
     }
     objects_->screen.clear_screen();
     objects_->screen.show();
+    objects_->graphs.display_clear();
     devices_.shutdown();
     std::exit(0);
 }

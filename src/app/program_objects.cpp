@@ -25,7 +25,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       commands(context, defaults, disk, file),
       files(interaction, sheet, numbers, disk, file, defaults),
       data(context, commands),
-      printing(context, defaults, disk, file, printer) {
+      printing(context, defaults, disk, file, printer),
+      graphs(context, keyboard, disk, file) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -38,6 +39,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     files.register_commands(interaction.commands);
     data.register_commands(interaction.commands);
     printing.register_commands(interaction.commands);
+    graphs.register_commands(interaction.commands);
+    commands.hooks.graph_display_clear = [this] { graphs.display_clear(); };
     context.hooks.main_menu = [this] {
         screen.set_mode(Mode::Menu);
         menu_run(interaction, command_tree().main);

@@ -4,10 +4,11 @@
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
-// the worksheet commands, the /File commands, the /Data commands and the
-// /Print commands (over the printer driver, when one is given). The
-// program builds one once its drivers are loaded; test fixtures build one
-// over their own display and keyboard.
+// the worksheet commands, the /File commands, the /Data commands, the
+// /Print commands (over the printer driver, when one is given) and the
+// /Graph commands (their graphics driver is given with graphs.set_driver).
+// The program builds one once its drivers are loaded; test fixtures build
+// one over their own display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.
@@ -19,6 +20,7 @@
 #include "files/configuration.h"
 #include "files/file_access.h"
 #include "formula/recalc.h"
+#include "graph/graph_commands.h"
 #include "platform/disk.h"
 #include "print/print_commands.h"
 #include "screen/driver.h"
@@ -65,6 +67,7 @@ public:
     FileCommands files;
     DataCommands data;
     PrintCommands printing;
+    GraphCommands graphs;
 };
 
 }  // namespace zel

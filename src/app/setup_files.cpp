@@ -11,14 +11,14 @@ const char* const kSetupUsage =
     "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
     "                [--keyboard terminal|script:FILE]\n"
     "                [--printer file:PATH|pipe:COMMAND|pdf:PATH]\n"
-    "                [--graphics NAME[:ARG]] [--config]\n"
+    "                [--graphics terminal|svg:DIR] [--config]\n"
     "       zelsetup --help\n";
 
 const char* const kSetupHelp =
     "usage: zelsetup [--display terminal|dump:FILE|dump+attr:FILE] [--size WxH]\n"
     "                [--keyboard terminal|script:FILE]\n"
     "                [--printer file:PATH|pipe:COMMAND|pdf:PATH]\n"
-    "                [--graphics NAME[:ARG]] [--config]\n"
+    "                [--graphics terminal|svg:DIR] [--config]\n"
     "Writes the driver files TD.DRV, KB.DRV, PR.DRV (and GD.DRV) into the current\n"
     "directory, where zel reads them at start-up.\n"
     "  --display terminal      the terminal, at its own size (the default)\n"
@@ -30,7 +30,9 @@ const char* const kSetupHelp =
     "  --printer file:PATH     printed output appended to PATH (default ZELPRINT.PRN)\n"
     "  --printer pipe:COMMAND  each print job sent to COMMAND's standard input\n"
     "  --printer pdf:PATH      each print job drawn as a PDF file at PATH\n"
-    "  --graphics NAME[:ARG]   GD.DRV naming a graphics driver (none by default)\n"
+    "  --graphics terminal     graphs drawn on the terminal in braille (until a key)\n"
+    "  --graphics svg:DIR      each graph drawn written as a new SVG file in DIR\n"
+    "                          (without --graphics: no GD.DRV; viewing beeps, saving works)\n"
     "  --config                also ZEL.CNF with the built-in default settings\n"
     "  --help                  this text\n"
     "A relative FILE or PATH is taken from the directory zel is started in.\n";
@@ -100,9 +102,8 @@ SetupPlan plan_setup(const std::vector<std::string>& args) {
             if (!value(v) || (printer = binding_of(v, {"file", "pipe", "pdf"}, nullptr)).empty())
                 return fail("bad --printer value");
         } else if (a == "--graphics") {
-            if (!value(v) || v.empty() || v[0] == ':') return fail("bad --graphics value");
-            auto colon = v.find(':');
-            graphics = colon == std::string::npos ? v : v.substr(0, colon) + " " + v.substr(colon + 1);
+            if (!value(v) || (graphics = binding_of(v, {"svg"}, "terminal")).empty())
+                return fail("bad --graphics value");
         } else if (a == "--size") {
             if (!value(v) || !parse_size(v, width, height)) return fail("bad --size value");
         } else {

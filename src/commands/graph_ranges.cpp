@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "base/byte_order.h"
+#include "sheet/graph_block.h"
 
 namespace zel {
 
 namespace {
 
-constexpr std::size_t kType = 104, kGrid = 105, kColour = 106, kFormats = 107;
-constexpr std::size_t kXMode = 119, kYMode = 136, kXFormat = 433, kYFormat = 434, kSkip = 435;
-constexpr std::uint8_t kLine = 4, kBothLinesAndSymbols = 3;
+using namespace graph_block;
+constexpr std::uint8_t kBothLinesAndSymbols = kLinesBit | kSymbolsBit;
 
 }  // namespace
 
@@ -26,17 +26,17 @@ void graph_ranges_visit(GraphBlock& current, NameList& named_graphs, FunctionRef
 
 void graph_block_reset(GraphBlock& b) {
     std::uint8_t placements[6];
-    std::copy_n(b.begin() + kGraphLabelPlacementOffset, 6, placements);
+    std::copy_n(b.begin() + kPlacements, 6, placements);
     b.fill(0);
     for (std::size_t i = 0; i < kGraphRangeCount; ++i) {
         put_u16(b.data() + 8 * i, kUnset);
         put_u16(b.data() + 8 * i + 4, kUnset);
     }
-    b[kType] = kLine;
+    b[kType] = graph_block::kLine;
     b[kGrid] = 0;
     b[kColour] = 0;
     std::fill_n(b.begin() + kFormats, 6, kBothLinesAndSymbols);
-    std::copy_n(placements, 6, b.begin() + kGraphLabelPlacementOffset);
+    std::copy_n(placements, 6, b.begin() + kPlacements);
     b[kXMode] = 0;
     b[kYMode] = 0;
     // The limits (0.0), the titles and the legends stay all zero bytes.

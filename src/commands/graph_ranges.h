@@ -13,7 +13,6 @@
 namespace zel {
 
 inline constexpr std::size_t kGraphRangeCount = 13;
-inline constexpr std::size_t kGraphLabelPlacementOffset = 113;  // six bytes, A..F
 
 // Gives every range of the graph settings to `visit` as its eight bytes
 // (which it may rewrite): the current block first, then each named graph in

@@ -1,6 +1,7 @@
 // The handlers of /Worksheet Global (but Default), /Worksheet Column-Width,
 // Titles, Window and Status, and the /Range settings commands.
 #include "commands/command_prompts.h"
+#include "commands/format_items.h"
 #include "commands/justify.h"
 #include "commands/range_settings.h"
 #include "commands/status_screens.h"
@@ -14,44 +15,6 @@
 namespace zel {
 
 namespace {
-
-// One item of the format menus: the command in /Worksheet Global Format
-// and in /Range Format, the format it gives, and whether decimal places
-// are asked (added to the value).
-struct FormatItem {
-    CommandId global;
-    CommandId range;
-    std::uint8_t value;
-    bool decimals;
-};
-
-constexpr FormatItem kFormatItems[] = {
-    {CommandId::WorksheetGlobalFormatFixed, CommandId::RangeFormatFixed, 0x00, true},
-    {CommandId::WorksheetGlobalFormatScientific, CommandId::RangeFormatScientific, 0x10, true},
-    {CommandId::WorksheetGlobalFormatCurrency, CommandId::RangeFormatCurrency, 0x20, true},
-    {CommandId::WorksheetGlobalFormatComma, CommandId::RangeFormatComma, 0x40, true},
-    {CommandId::WorksheetGlobalFormatGeneral, CommandId::RangeFormatGeneral, 0x71, false},
-    {CommandId::WorksheetGlobalFormatPlusMinus, CommandId::RangeFormatPlusMinus, 0x70, false},
-    {CommandId::WorksheetGlobalFormatPercent, CommandId::RangeFormatPercent, 0x30, true},
-    {CommandId::WorksheetGlobalFormatDate1, CommandId::RangeFormatDate1, 0x72, false},
-    {CommandId::WorksheetGlobalFormatDate2, CommandId::RangeFormatDate2, 0x73, false},
-    {CommandId::WorksheetGlobalFormatDate3, CommandId::RangeFormatDate3, 0x74, false},
-    {CommandId::WorksheetGlobalFormatText, CommandId::RangeFormatText, 0x75, false},
-    {CommandId::None, CommandId::RangeFormatReset, 0x7F, false},
-};
-
-constexpr int kDefaultDecimals = 2;
-
-// The format of an item, asking the decimal places where it takes them;
-// nothing when the prompt was cancelled.
-std::optional<std::uint8_t> chosen_format(Interaction& interaction, const FormatItem& item) {
-    if (!item.decimals) return item.value;
-    interaction.help_context = kHelpDecimalPlaces;
-    const std::optional<int> d = prompt_number(interaction, "Enter number of decimal places (0..15): ", kDefaultDecimals, 0,
-                                               15, "Illegal number of decimal places");
-    if (!d) return std::nullopt;
-    return static_cast<std::uint8_t>(item.value + *d);
-}
 
 struct PrefixItem {
     CommandId global;
@@ -67,7 +30,7 @@ constexpr PrefixItem kPrefixItems[] = {
 }  // namespace
 
 void WorksheetCommands::register_settings(CommandRegistry& r) {
-    for (const FormatItem& item : kFormatItems) {
+    for (const FormatItem& item : format_items()) {
         if (item.global == CommandId::None) continue;
         r.set(item.global, [this, item](Interaction& interaction) {
             const std::optional<std::uint8_t> f = chosen_format(interaction, item);
@@ -188,7 +151,7 @@ void WorksheetCommands::register_settings(CommandRegistry& r) {
 }
 
 void WorksheetCommands::register_range_settings(CommandRegistry& r) {
-    for (const FormatItem& item : kFormatItems) {
+    for (const FormatItem& item : format_items()) {
         r.set(item.range, [this, item](Interaction& interaction) {
             const std::optional<std::uint8_t> f = chosen_format(interaction, item);
             if (!f) return MenuResult::Stay;

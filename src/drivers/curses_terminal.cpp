@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "drivers/cp437.h"
+#include "drivers/graph_cells.h"
 #include "drivers/terminal_look.h"
 
 namespace zel {
@@ -87,7 +88,9 @@ void append_capability(const char* name) {
     }
 }
 
-static_assert(kColourBlack == COLOR_BLACK && kColourYellow == COLOR_YELLOW && kColourCyan == COLOR_CYAN,
+static_assert(kColourBlack == COLOR_BLACK && kColourRed == COLOR_RED && kColourGreen == COLOR_GREEN &&
+                  kColourYellow == COLOR_YELLOW && kColourBlue == COLOR_BLUE && kColourMagenta == COLOR_MAGENTA &&
+                  kColourCyan == COLOR_CYAN,
               "the look's colour numbers are the library's");
 
 }  // namespace
@@ -224,7 +227,7 @@ void CursesTerminal::draw(int row, int col, std::uint8_t ch, std::uint8_t attr) 
     if (look.reverse) a |= A_REVERSE;
     if (look.bold) a |= A_BOLD;
     if (look.blink) a |= A_BLINK;
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), 0};
+    const wchar_t text[2] = {static_cast<wchar_t>(graph_cells::glyph(ch, attr)), 0};
     cchar_t cc;
     if (setcchar(&cc, text, a, look.pair, nullptr) != OK) return;
     mvwadd_wch(stdscr, row, col, &cc);

@@ -25,6 +25,7 @@ void Devices::adopt(LoadedDriver d) {
     if (d.keyboard) keyboard_ = std::move(d.keyboard), marks_.keyboard = true;
     if (d.printer) printer_ = std::move(d.printer), marks_.printer = true;
     if (d.graphics) graphics_ = std::move(d.graphics), marks_.graphics = true;
+    if (graphics_ && display_) graphics_->attach_display(*display_);
     connect_script();
 }
 

@@ -7,7 +7,9 @@
 #include "drivers/pdf_printer.h"
 #include "drivers/printers.h"
 #include "drivers/script_keyboard.h"
+#include "drivers/svg_graphics.h"
 #include "drivers/terminal_display.h"
+#include "drivers/terminal_graphics.h"
 #include "drivers/terminal_keyboard.h"
 
 namespace zel {
@@ -79,7 +81,19 @@ LoadedDriver make_pdf_printer(const DriverRequest& r) {
     return d;
 }
 
-const std::array<DriverBinding, 8> kBindings = {{
+LoadedDriver make_terminal_graphics(const DriverRequest&) {
+    LoadedDriver d;
+    d.graphics = std::make_unique<TerminalGraphics>();
+    return d;
+}
+
+LoadedDriver make_svg_graphics(const DriverRequest& r) {
+    LoadedDriver d;
+    d.graphics = std::make_unique<SvgGraphics>(r.argument, r.file.description);
+    return d;
+}
+
+const std::array<DriverBinding, 10> kBindings = {{
     {DriverKind::Display, "terminal", BindingArgument::None, make_terminal_display},
     {DriverKind::Display, "dump", BindingArgument::Path,
      [](const DriverRequest& r) { return make_dump_display(r, false); }},
@@ -90,6 +104,8 @@ const std::array<DriverBinding, 8> kBindings = {{
     {DriverKind::Printer, "file", BindingArgument::Path, make_file_printer},
     {DriverKind::Printer, "pipe", BindingArgument::Command, make_pipe_printer},
     {DriverKind::Printer, "pdf", BindingArgument::Path, make_pdf_printer},
+    {DriverKind::Graphics, "terminal", BindingArgument::None, make_terminal_graphics},
+    {DriverKind::Graphics, "svg", BindingArgument::Path, make_svg_graphics},
 }};
 
 bool has_control_character(const std::string& s, bool tab_allowed) {

@@ -10,6 +10,8 @@
 //   printer   file PATH         bytes appended to PATH
 //             pipe COMMAND      bytes to COMMAND's standard input
 //             pdf PATH          each job a PDF of monospace pages at PATH
+//   graphics  terminal          braille cells through the display's image
+//             svg DIR           each drawing a new SVG file in DIR
 //
 // A relative FILE or PATH is taken from the launch directory.
 #include <span>

@@ -1,6 +1,7 @@
 #include "drivers/dump_display.h"
 
 #include "drivers/cp437.h"
+#include "drivers/graph_cells.h"
 
 namespace zel {
 
@@ -24,19 +25,26 @@ std::string DumpDisplay::snapshot_text() const {
     for (int r = 0; r < h; ++r) {
         int end = w;
         while (end > 0) {
-            const std::uint8_t c = shown_.at(r * w + end - 1).ch;
-            if (c != ' ' && c != 0) break;
+            const Cell& cell = shown_.at(r * w + end - 1);
+            if (graph_cells::glyph(cell.ch, cell.attr) != U' ') break;
             --end;
         }
-        for (int c = 0; c < end; ++c) cp437::append_utf8(out, shown_.at(r * w + c).ch);
+        for (int c = 0; c < end; ++c) {
+            const Cell& cell = shown_.at(r * w + c);
+            cp437::append_utf8_char(out, graph_cells::glyph(cell.ch, cell.attr));
+        }
         out.push_back('\n');
     }
     if (with_attributes_) {
         for (int r = 0; r < h; ++r) {
             int end = w;
-            while (end > 0 && shown_.at(r * w + end - 1).attr == 0) --end;
-            for (int c = 0; c < end; ++c) {
+            const auto attr = [&](int c) {
                 const std::uint8_t a = shown_.at(r * w + c).attr;
+                return graph_cells::is_graph(a) ? std::uint8_t{0} : a;
+            };
+            while (end > 0 && attr(end - 1) == 0) --end;
+            for (int c = 0; c < end; ++c) {
+                const std::uint8_t a = attr(c);
                 out.push_back(a <= 9 ? static_cast<char>('0' + a) : '?');
             }
             out.push_back('\n');

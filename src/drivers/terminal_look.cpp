@@ -1,5 +1,6 @@
 #include "drivers/terminal_look.h"
 
+#include "drivers/graph_cells.h"
 #include "screen/driver.h"
 
 namespace zel {
@@ -20,7 +21,9 @@ TerminalLook terminal_look(std::uint8_t attr, bool colours) {
             else
                 look.reverse = look.blink = true;
             break;
-        default: break;
+        default:
+            if (const int c = graph_cells::colour(attr); colours && c >= 1 && c <= 6) look.pair = kGraphPairs[c - 1];
+            break;
     }
     return look;
 }

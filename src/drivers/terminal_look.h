@@ -18,10 +18,21 @@ namespace zel {
 struct ColourPair {
     short pair, foreground, background;
 };
-inline constexpr short kColourBlack = 0, kColourYellow = 3, kColourCyan = 6, kColourDefault = -1;
+inline constexpr short kColourBlack = 0, kColourRed = 1, kColourGreen = 2, kColourYellow = 3, kColourBlue = 4,
+                       kColourMagenta = 5, kColourCyan = 6, kColourDefault = -1;
 inline constexpr ColourPair kUnprotectedColours{1, kColourCyan, kColourDefault};
 inline constexpr ColourPair kWaitColours{2, kColourBlack, kColourYellow};
-inline constexpr ColourPair kColourPairs[] = {kUnprotectedColours, kWaitColours};
+// A graph's series colours 1..6 (drivers/graph_cells.h), on the terminal's
+// background; cyan shares the unprotected cells' pair.
+inline constexpr ColourPair kGraphBlue{10, kColourBlue, kColourDefault};
+inline constexpr ColourPair kGraphRed{11, kColourRed, kColourDefault};
+inline constexpr ColourPair kGraphGreen{12, kColourGreen, kColourDefault};
+inline constexpr ColourPair kGraphMagenta{13, kColourMagenta, kColourDefault};
+inline constexpr ColourPair kGraphYellow{14, kColourYellow, kColourDefault};
+inline constexpr short kGraphPairs[6] = {kGraphBlue.pair, kGraphRed.pair, kGraphGreen.pair,
+                                         kGraphMagenta.pair, kUnprotectedColours.pair, kGraphYellow.pair};
+inline constexpr ColourPair kColourPairs[] = {kUnprotectedColours, kWaitColours, kGraphBlue, kGraphRed,
+                                              kGraphGreen, kGraphMagenta, kGraphYellow};
 
 struct TerminalLook {
     bool reverse = false, bold = false, blink = false;
@@ -30,7 +41,8 @@ struct TerminalLook {
 };
 
 // The look of a screen attribute (0 normal, 1 highlighted, 2 unprotected,
-// 9 WAIT; any other is normal), with or without colours.
+// 9 WAIT, a graph cell in its series colour; any other is normal), with or
+// without colours.
 TerminalLook terminal_look(std::uint8_t attr, bool colours);
 
 // Whether the terminal may use colours: not when NO_COLOR is set.

@@ -17,6 +17,7 @@
 #include "sheet/range_ops.h"
 #include "sheet/window_view.h"
 #include "sheet/cell_store_number.h"
+#include "sheet/graph_block.h"
 
 namespace zel {
 
@@ -251,6 +252,9 @@ private:
         const std::string name = record_name(buf_.data());
         if (name.empty()) return;
         const NameList::Node n = sheet_.named_graphs.add(name);
+        // A record that ends before the skip factor leaves it at 1.
+        if (sheet_.named_graphs.payload_size() >= graph_block::kSkip + 2)
+            put_u16(sheet_.named_graphs.payload(n) + graph_block::kSkip, 1);
         const std::size_t bytes = std::min(kept - rec::kNameSize, sheet_.named_graphs.payload_size());
         std::memcpy(sheet_.named_graphs.payload(n), buf_.data() + rec::kNameSize, bytes);
     }

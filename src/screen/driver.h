@@ -120,6 +120,12 @@ public:
     virtual void text(const std::string& s, int alignment, int direction) = 0;
     virtual void fill_rect(int x1, int y1, int x2, int y2) = 0;
     virtual void shutdown() = 0;
+    // The drawing begun by `open` is complete: a driver that keeps its
+    // drawings (as files) puts this one out now.
+    virtual void end_drawing() {}
+    // The display, once it is loaded: a driver that shares the text screen
+    // draws through the display's screen image.
+    virtual void attach_display(DisplayDriver&) {}
 };
 
 }  // namespace zel

@@ -92,18 +92,29 @@ inline constexpr int kHelpPrintOtherMenu = 80;
 
 // /Graph.
 inline constexpr int kHelpGraphMenu = 81;
+inline constexpr int kHelpGraphSave = 82;                // the picture file name
 inline constexpr int kHelpGraphNameMenu = 83;
+inline constexpr int kHelpGraphNameCreate = 84;
+inline constexpr int kHelpGraphNameUse = 85;
+inline constexpr int kHelpGraphNameDelete = 86;
 inline constexpr int kHelpGraphTypeMenu = 87;
+inline constexpr int kHelpGraphXRange = 88;
+inline constexpr int kHelpGraphDataRange = 89;           // A..F
 inline constexpr int kHelpGraphResetMenu = 90;
 inline constexpr int kHelpGraphOptionsMenu = 92;
 inline constexpr int kHelpGraphGridMenu = 93;
 inline constexpr int kHelpGraphTitlesMenu = 94;
+inline constexpr int kHelpGraphTitle = 95;               // the four title prompts
 inline constexpr int kHelpGraphLegendMenu = 96;
+inline constexpr int kHelpGraphLegend = 97;              // the six legend prompts
 inline constexpr int kHelpDataLabelsMenu = 98;
+inline constexpr int kHelpDataLabelRange = 99;
 inline constexpr int kHelpDataLabelAlignmentMenu = 100;  // all six ranges
 inline constexpr int kHelpGraphScaleMenu = 101;
 inline constexpr int kHelpAxisScaleMenu = 102;           // Y and X
+inline constexpr int kHelpScaleLimit = 103;              // Lower and Upper
 inline constexpr int kHelpGraphFormatMenu = 104;         // and the menus under it
+inline constexpr int kHelpScaleFormatMenu = 134;         // the scale numbers' format
 
 // /Data.
 inline constexpr int kHelpDataMenu = 105;

@@ -38,7 +38,7 @@ TEST(SetupFiles, DefaultsAreTerminalsAndAPrintFile) {
 
 TEST(SetupFiles, OptionsSelectBindingsSizeAndConfiguration) {
     SetupPlan p = plan_setup({"--display", "dump+attr:S.TXT", "--keyboard", "script:K.TXT", "--printer",
-                              "pipe:lpr -P x", "--graphics", "view:G.OUT", "--config"});
+                              "pipe:lpr -P x", "--graphics", "svg:GRAPHS", "--config"});
     ASSERT_TRUE(p.error.empty()) << p.error;
     DriverFile td = parsed(p, "TD.DRV", DriverKind::Display);
     EXPECT_EQ(td.name + " " + td.argument, "dump+attr S.TXT");
@@ -49,7 +49,8 @@ TEST(SetupFiles, OptionsSelectBindingsSizeAndConfiguration) {
     DriverFile pr = parsed(p, "PR.DRV", DriverKind::Printer);
     EXPECT_EQ(pr.name + " " + pr.argument, "pipe lpr -P x");
     DriverFile gd = parsed(p, "GD.DRV", DriverKind::Graphics);
-    EXPECT_EQ(gd.name + " " + gd.argument, "view G.OUT");
+    EXPECT_EQ(gd.name + " " + gd.argument, "svg GRAPHS");
+    EXPECT_EQ(parsed(plan_setup({"--graphics", "terminal"}), "GD.DRV", DriverKind::Graphics).name, "terminal");
     const SetupFile* cnf = find(p, "ZEL.CNF");
     ASSERT_NE(cnf, nullptr);
     EXPECT_EQ(cnf->bytes, configuration_file_bytes(DefaultSettings{}));
@@ -66,7 +67,7 @@ TEST(SetupFiles, UsageErrorsWriteNothing) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--display"}, {"--display", "dump"}, {"--display", "dump:"}, {"--display", "lcd:x"},
              {"--keyboard", "script"}, {"--printer", "terminal"}, {"--size", "30x8"}, {"--size", "80"},
-             {"--size", "80x25x"}, {"--graphics", ":x"}, {"--bogus"}, {"--config", "--help"}}) {
+             {"--size", "80x25x"}, {"--graphics", ":x"}, {"--graphics", "svg"}, {"--graphics", "plotter:x"}, {"--bogus"}, {"--config", "--help"}}) {
         SetupPlan p = plan_setup(args);
         EXPECT_FALSE(p.error.empty()) << args[0];
         EXPECT_TRUE(p.files.empty());
@@ -81,7 +82,8 @@ TEST(SetupFiles, HelpWritesNothingAndNamesEveryOption) {
     const std::string help = kSetupHelp;
     for (const char* option : {"--display terminal", "--display dump:FILE", "--display dump+attr:FILE", "--size",
                                "--keyboard terminal", "--keyboard script:FILE", "--printer file:PATH",
-                               "--printer pipe:COMMAND", "--printer pdf:PATH", "--graphics", "--config", "--help"})
+                               "--printer pipe:COMMAND", "--printer pdf:PATH", "--graphics terminal", "--graphics svg:DIR",
+                               "--config", "--help"})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "drivers/terminal_look.h"
+#include "drivers/graph_cells.h"
 #include "screen/driver.h"
 
 namespace zel {
@@ -27,7 +28,13 @@ TEST(TerminalLook, EachAttributeLooksItsOwnWayWithAndWithoutColours) {
         {kAttrWait, true, {.pair = kWaitColours.pair}},
         {kAttrWait, false, {.reverse = true, .blink = true}},
         {3, true, {}},  // no attribute of the screen's
-        {255, true, {}},
+        {255, true, {}},  // a graph cell of no series colour
+        {graph_cells::dots_attr(1), true, {.pair = kGraphBlue.pair}},  // a graph's series colours
+        {graph_cells::text_attr(2), true, {.pair = kGraphRed.pair}},
+        {graph_cells::dots_attr(5), true, {.pair = kUnprotectedColours.pair}},
+        {graph_cells::dots_attr(6), true, {.pair = kGraphYellow.pair}},
+        {graph_cells::dots_attr(3), false, {}},
+        {graph_cells::dots_attr(0), true, {}},
     };
     for (const Case& c : cases) {
         const TerminalLook got = terminal_look(c.attr, c.colours);
