@@ -6,7 +6,7 @@
 #   base < platform < sheet < formula < files < screen < drivers < ui
 #        < commands < print, graph, data (each on its own) < app
 #   translators: base, platform, sheet, formula and files only
-#   picture (zelpic): base, platform, files and the drivers' code page only
+#   picture (zelpic): base, platform and files only
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
@@ -30,8 +30,7 @@ FNR == 1 { split(FILENAME, parts, "/"); from = parts[2] }
     if (from == "translators") {
         if (!(to in translator_may)) why = "translators stand on base, platform, sheet, formula and files only"
     } else if (from == "picture") {
-        if (!(to in picture_may) && $0 !~ /"drivers\/cp437\.h"/)
-            why = "picture stands on base, platform, files and drivers/cp437.h only"
+        if (!(to in picture_may)) why = "picture stands on base, platform and files only"
     } else if (to == "picture") {
         why = "nothing outside picture includes picture"
     } else if (!(from in rank)) {

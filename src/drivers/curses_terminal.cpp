@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "drivers/graph_cells.h"
 #include "drivers/terminal_look.h"
 

@@ -1,6 +1,6 @@
 #include "drivers/dump_display.h"
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "drivers/graph_cells.h"
 
 namespace zel {

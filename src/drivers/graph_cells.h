@@ -6,7 +6,7 @@
 // attribute lines count them as normal cells.
 #include <cstdint>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 
 namespace zel::graph_cells {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 
 namespace zel {
 

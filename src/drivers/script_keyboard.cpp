@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/ascii.h"
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "drivers/key_names.h"
 #include "drivers/raw_keys.h"
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "base/byte_order.h"
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "files/picture_format.h"
 
 namespace zel {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/ascii.h"
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "drivers/raw_keys.h"
 
 namespace zel {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "files/picture_format.h"
 #include "picture/picture_svg.h"
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 #include "files/picture_format.h"
 #include "picture/picture_read.h"
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "drivers/cp437.h"
+#include "base/cp437.h"
 
 namespace zel {
 namespace {
