@@ -6,6 +6,7 @@
 #   base < platform < sheet < formula < files < screen < drivers < ui
 #        < commands < print, graph, data (each on its own) < app
 #   translators: base, platform, sheet, formula and files only
+#   zelhelp (the help compiler): base, platform and files only
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
@@ -17,6 +18,8 @@ BEGIN {
     rank["graph"] = rank["print"]; rank["data"] = rank["print"]
     split("base platform sheet formula files translators", t, " ")
     for (i in t) translator_may[t[i]] = 1
+    split("base platform files zelhelp", h, " ")
+    for (i in h) zelhelp_may[h[i]] = 1
     bad = 0
 }
 FNR == 1 { split(FILENAME, parts, "/"); from = parts[2] }
@@ -26,6 +29,10 @@ FNR == 1 { split(FILENAME, parts, "/"); from = parts[2] }
     why = ""
     if (from == "translators") {
         if (!(to in translator_may)) why = "translators stand on base, platform, sheet, formula and files only"
+    } else if (from == "zelhelp") {
+        if (!(to in zelhelp_may)) why = "zelhelp stands on base, platform and files only"
+    } else if (to == "zelhelp") {
+        why = "nothing outside zelhelp includes zelhelp"
     } else if (!(from in rank)) {
         why = "folder src/" from " is not in the floor plan (scripts/check_layers.sh, docs/architecture.md)"
     } else if (to == "translators") {

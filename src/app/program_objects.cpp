@@ -23,7 +23,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       macros(context),
       commands(context, defaults, disk, file),
       files(interaction, sheet, numbers, disk, file, defaults),
-      data(context, commands) {
+      data(context, commands),
+      help(screen, keys) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -63,6 +64,10 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     commands.hooks.stop_macro = [this] { macros.stop(); };
     files.hooks.stop_macro = [this] { macros.stop(); };
     files.hooks.start_macro = [this](char letter) { macros.start(letter); };
+
+    // The HELP key shows the screen of the help context set now.
+    keys.show_help = [this] { help.show(interaction.help_context); };
+    help.redraw_windows = [this] { view.redisplay(); };
 }
 
 void ProgramObjects::main_loop_turn() {

@@ -4,7 +4,8 @@
 // with its number stack, the default settings, the open file, the screen,
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
-// the worksheet commands, the /File commands and the /Data commands. The
+// the worksheet commands, the /File commands, the /Data commands and the
+// help screens (the owner opens the help file). The
 // program builds one once its drivers are loaded; test fixtures build one
 // over their own display and keyboard.
 //
@@ -26,6 +27,7 @@
 #include "sheet/worksheet.h"
 #include "ui/interaction.h"
 #include "ui/error_report.h"
+#include "ui/help_viewer.h"
 #include "ui/keys.h"
 #include "ui/macro_runner.h"
 #include "ui/pointer.h"
@@ -60,6 +62,7 @@ public:
     WorksheetCommands commands;
     FileCommands files;
     DataCommands data;
+    HelpViewer help;
 };
 
 }  // namespace zel
