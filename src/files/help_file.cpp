@@ -53,6 +53,7 @@ public:
 
     // `count` times the character `ch` (10: new lines).
     void put(std::uint8_t ch, std::uint32_t count) {
+        if (count == 0) return;
         if (ch == kHelpSymbolNewLine) {
             for (std::uint32_t i = 0; i < count && line_ < height_; ++i) {
                 ++line_;

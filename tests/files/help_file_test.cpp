@@ -56,12 +56,17 @@ TEST(HelpFile, TextStaysInsideTheArea) {
     s.symbols.push_back('z');
     s.symbols.insert(s.symbols.end(), {0, 30000, 10});
     s.symbols.push_back('q');
+    // A run of no new lines goes on where the text stands.
+    HandScreen runs = text_screen("abc");
+    runs.symbols.insert(runs.symbols.end(), {0, 0, 10, 0, 0, 'x', 'd'});
     std::vector<std::int16_t> tree = byte_tree();
     // Counts above 255 need leaves of their own: replace leaf 255 by a pair.
     tree[2 * 254 + 1] = -255;
     tree.insert(tree.end(), {30000, 255});
     HelpFile f;
-    ASSERT_TRUE(open_bytes(f, hand_help_file(tree, {s})));
+    ASSERT_TRUE(open_bytes(f, hand_help_file(tree, {s, runs})));
+    EXPECT_EQ(f.screen(1, 5, 5).lines, (std::vector<std::string>{"abcd"}));
+    EXPECT_EQ(f.screen(1, 3, 5).lines, (std::vector<std::string>{"abc"}));
     const HelpScreen got = f.screen(0, 40, 5);
     ASSERT_EQ(got.lines.size(), 5u);
     EXPECT_EQ(got.lines[0], std::string(40, 'w'));
