@@ -153,6 +153,39 @@ TEST(HelpFile, ADamagedScreenIsAReadFailure) {
     }
 }
 
+// Every shortened copy and every one-bit change of a small file: opened or
+// refused, each screen read or "Cannot read help file", the text always
+// inside its area.
+TEST(HelpFile, CutOffAndBitFlippedFilesNeverGetPastTheirChecks) {
+    HandScreen s = text_screen("Topics\n----- and more\n");
+    s.symbols.insert(s.symbols.end(), {0, 5, '-', 0, 200, ' ', 10, 'e', 'n', 'd'});
+    s.topics = {{1, 0, 0, 6}, {0, 7, 1, 3}};
+    const std::vector<std::uint8_t> good = hand_help_file(byte_tree(), {s, text_screen("and more")});
+    HelpFile check;
+    ASSERT_TRUE(open_bytes(check, good));
+    ASSERT_EQ(check.screen(0, 80, 22).lines[1], "----- and more");
+    auto try_all = [](const std::vector<std::uint8_t>& bytes) {
+        HelpFile f;
+        if (!open_bytes(f, bytes)) return;
+        for (std::uint16_t k = 0; k < 3; ++k) {
+            const int e = error_of([&] {
+                const HelpScreen got = f.screen(k, 12, 3);
+                EXPECT_LE(got.lines.size(), 3u);
+                for (const std::string& l : got.lines) EXPECT_LE(l.size(), 12u);
+                EXPECT_LE(got.topics.size(), 50u);
+            });
+            EXPECT_TRUE(e == kReturned || e == kCannotRead) << e;
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n) try_all({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)});
+    for (std::size_t i = 0; i < good.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<std::uint8_t> b = good;
+            b[i] ^= static_cast<std::uint8_t>(1 << bit);
+            try_all(b);
+        }
+}
+
 // Blocks that fail to read from a given block on.
 class FailingBlocks final : public HelpBlocks {
 public:

@@ -58,7 +58,9 @@ struct HelpViewerTest : ::testing::Test {
 };
 
 TEST_F(HelpViewerTest, ShowsTheContextsScreenInHelpModeAndEscPutsEverythingBack) {
-    load({screen_of("zero"), screen_of("Screen one\nsecond line")});
+    HandScreen one = screen_of("Screen one\nsecond line\n");
+    one.symbols.insert(one.symbols.end(), {0, 5, '-'});  // a run of five dashes
+    load({screen_of("zero"), one});
     // What the screen shows before: a window line, a highlight, the status line.
     s.set_mode(Mode::Ready);
     s.set_write_position(4, 5);
@@ -77,7 +79,8 @@ TEST_F(HelpViewerTest, ShowsTheContextsScreenInHelpModeAndEscPutsEverythingBack)
     EXPECT_EQ(during.mode(), "HELP ");
     EXPECT_EQ(during.line(kArea), "Screen one");
     EXPECT_EQ(during.line(kArea + 1), "second line");
-    EXPECT_EQ(during.line(5), "");
+    EXPECT_EQ(during.line(kArea + 2), "-----");
+    EXPECT_EQ(during.attrs[5], "") << "the worksheet's highlight is gone";
     EXPECT_EQ(during.line(24), "") << "the status line is part of the help area";
     EXPECT_EQ(during.cursor_row, 25) << "the cursor is hidden";
 

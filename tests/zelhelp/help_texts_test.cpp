@@ -26,40 +26,45 @@ namespace {
 constexpr int kLastContext = 134;
 constexpr std::uint16_t kIndexScreen = 135;
 
+// The sources compiled once for all the tests here.
+struct Compiled {
+    std::vector<HelpProblem> problems;
+    std::vector<HelpSource> sources;
+    HelpBook book;
+    Compiled() { book = compile_help_directory(ZEL_SOURCE_DIR "/help", problems, &sources); }
+};
+
 class HelpTexts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        book_ = new HelpBook(compile_help_directory(ZEL_SOURCE_DIR "/help", *problems_, sources_));
-    }
-    static void TearDownTestSuite() {
-        delete book_;
-        book_ = nullptr;
+    static const Compiled& compiled() {
+        static const Compiled c;
+        return c;
     }
     // The screen a number shows, following same-as.
     static const HelpScreenText* screen(int number) {
-        auto alias = book_->same_as.find(static_cast<std::uint16_t>(number));
-        if (alias != book_->same_as.end()) number = alias->second;
-        auto it = book_->screens.find(static_cast<std::uint16_t>(number));
-        return it == book_->screens.end() ? nullptr : &it->second;
+        const HelpBook& book = compiled().book;
+        auto alias = book.same_as.find(static_cast<std::uint16_t>(number));
+        if (alias != book.same_as.end()) number = alias->second;
+        auto it = book.screens.find(static_cast<std::uint16_t>(number));
+        return it == book.screens.end() ? nullptr : &it->second;
     }
-
-    static inline std::vector<HelpProblem>* problems_ = new std::vector<HelpProblem>;
-    static inline std::vector<HelpSource>* sources_ = new std::vector<HelpSource>;
-    static inline HelpBook* book_ = nullptr;
+    const std::vector<HelpProblem>& problems_ = compiled().problems;
+    const std::vector<HelpSource>& sources_ = compiled().sources;
+    const HelpBook& book_ = compiled().book;
 };
 
 TEST_F(HelpTexts, CompileWithoutAProblem) {
-    for (const HelpProblem& p : *problems_) ADD_FAILURE() << p.text();
-    EXPECT_FALSE(sources_->empty());
+    for (const HelpProblem& p : problems_) ADD_FAILURE() << p.text();
+    EXPECT_FALSE(sources_.empty());
 }
 
 TEST_F(HelpTexts, EveryScreenReadsBackFromTheBuiltFileAsItsSourceSays) {
     std::ifstream in(ZEL_BIN_DIR "/ZEL.HLP", std::ios::binary);
     const std::vector<std::uint8_t> built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(built == encode_help_file(*book_)) << "the build's ZEL.HLP is not made from help/";
+    EXPECT_TRUE(built == encode_help_file(book_)) << "the build's ZEL.HLP is not made from help/";
     HelpFile f;
     ASSERT_TRUE(f.open(open_help_blocks(ZEL_BIN_DIR "/ZEL.HLP")));
-    for (const HelpSource& src : *sources_) {
+    for (const HelpSource& src : sources_) {
         SCOPED_TRACE(src.file);
         const HelpScreen got = f.screen(static_cast<std::uint16_t>(src.number), kHelpSourceWidth, kHelpSourceLines);
         const HelpScreenText* want = screen(src.number);
@@ -127,7 +132,7 @@ TEST_F(HelpTexts, EveryScreenIsReachedFromTheIndexAndLeadsOn) {
         for (const HelpTopic& t : s->topics)
             if (seen.insert(t.target).second) todo.push_back(t.target);
     }
-    for (const auto& [number, s] : book_->screens) {
+    for (const auto& [number, s] : book_.screens) {
         EXPECT_TRUE(seen.count(number)) << "screen " << number << " is not reached from the index";
         EXPECT_FALSE(s.topics.empty()) << "screen " << number << " leads nowhere";
     }
