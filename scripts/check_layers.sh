@@ -7,6 +7,7 @@
 #        < commands < print, graph, data (each on its own) < app
 #   translators: base, platform, sheet, formula and files only
 #   picture (zelpic): base, platform and files only
+#   zelhelp (the help compiler): base, platform and files only
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
@@ -20,6 +21,8 @@ BEGIN {
     for (i in t) translator_may[t[i]] = 1
     split("base platform files picture", pt, " ")
     for (i in pt) picture_may[pt[i]] = 1
+    split("base platform files zelhelp", h, " ")
+    for (i in h) zelhelp_may[h[i]] = 1
     bad = 0
 }
 FNR == 1 { split(FILENAME, parts, "/"); from = parts[2] }
@@ -33,6 +36,10 @@ FNR == 1 { split(FILENAME, parts, "/"); from = parts[2] }
         if (!(to in picture_may)) why = "picture stands on base, platform and files only"
     } else if (to == "picture") {
         why = "nothing outside picture includes picture"
+    } else if (from == "zelhelp") {
+        if (!(to in zelhelp_may)) why = "zelhelp stands on base, platform and files only"
+    } else if (to == "zelhelp") {
+        why = "nothing outside zelhelp includes zelhelp"
     } else if (!(from in rank)) {
         why = "folder src/" from " is not in the floor plan (scripts/check_layers.sh, docs/architecture.md)"
     } else if (to == "translators") {

@@ -72,6 +72,13 @@ void Program::build_screen() {
     objects_->graphs.set_driver(devices_.graphics());
 }
 
+void Program::open_help() {
+    // ZEL.HLP in the launch directory; without it HELP does nothing.
+    const std::string& dir = disk_.launch_host_directory();
+    const std::string name = find_entry_ignoring_case(dir, "ZEL.HLP", false);
+    if (!name.empty()) objects_->help.open(join_host_path(dir, name));
+}
+
 void Program::show_startup_screen() {
     // Nothing but the block is shown until the key; step 8 then brings every
     // part of the screen and every indicator back.
@@ -103,6 +110,7 @@ void Program::read_settings_and_start() {
 void Program::run() {
     load_drivers();
     build_screen();
+    open_help();
     show_startup_screen();
     objects_->screen.shown_mask() = shown::kAll;
     objects_->screen.mark_for_redraw();

@@ -33,6 +33,7 @@ private:
     [[noreturn]] void driver_failure();
     void load_drivers();
     void build_screen();
+    void open_help();
     void show_startup_screen();
     void read_settings_and_start();
     [[noreturn]] void main_loop();

@@ -26,7 +26,8 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
       files(interaction, sheet, numbers, disk, file, defaults),
       data(context, commands),
       printing(context, defaults, disk, file, printer),
-      graphs(context, keyboard, disk, file) {
+      graphs(context, keyboard, disk, file),
+      help(screen, keys) {
     // The status line shows this recalculation's CALC and CIRC.
     screen.indicators().recalc = &recalc.state();
 
@@ -69,6 +70,10 @@ ProgramObjects::ProgramObjects(DisplayDriver& display, KeyboardDriver& keyboard,
     commands.hooks.stop_macro = [this] { macros.stop(); };
     files.hooks.stop_macro = [this] { macros.stop(); };
     files.hooks.start_macro = [this](char letter) { macros.start(letter); };
+
+    // The HELP key shows the screen of the help context set now.
+    keys.show_help = [this] { help.show(interaction.help_context); };
+    help.redraw_windows = [this] { view.redisplay(); };
 }
 
 void ProgramObjects::main_loop_turn() {

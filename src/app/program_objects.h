@@ -5,10 +5,11 @@
 // the keys, the error report, the interaction of menus and prompts, the
 // recalculation, the redisplay, the sheet context, the keyboard macros,
 // the worksheet commands, the /File commands, the /Data commands, the
-// /Print commands (over the printer driver, when one is given) and the
-// /Graph commands (their graphics driver is given with graphs.set_driver).
-// The program builds one once its drivers are loaded; test fixtures build
-// one over their own display and keyboard.
+// /Print commands (over the printer driver, when one is given), the
+// /Graph commands (their graphics driver is given with graphs.set_driver)
+// and the help screens (the owner opens the help file). The program builds
+// one once its drivers are loaded; test fixtures build one over their own
+// display and keyboard.
 //
 // Building draws nothing and reads no key. Left to the owner: /Quit Yes
 // (interaction.hooks.quit_program) and the worksheet's first erase.
@@ -30,6 +31,7 @@
 #include "sheet/worksheet.h"
 #include "ui/interaction.h"
 #include "ui/error_report.h"
+#include "ui/help_viewer.h"
 #include "ui/keys.h"
 #include "ui/macro_runner.h"
 #include "ui/pointer.h"
@@ -68,6 +70,7 @@ public:
     DataCommands data;
     PrintCommands printing;
     GraphCommands graphs;
+    HelpViewer help;
 };
 
 }  // namespace zel

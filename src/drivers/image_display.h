@@ -18,6 +18,7 @@ public:
     void put_blanks(int pos, int n) override { image_.put_blanks(pos, n); }
     // A row outside the screen hides the cursor; it is kept as the height.
     void set_cursor(int col, int row) override;
+    CursorPlace cursor() const override { return {cursor_col_, cursor_row_}; }
     void add_highlight(int pos, int n) override { image_.add_highlight(pos, n); }
     void remove_highlight(int pos, int n) override { image_.remove_highlight(pos, n); }
     void set_unprotected(int pos, int n) override { image_.set_unprotected(pos, n); }

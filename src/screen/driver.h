@@ -31,6 +31,12 @@ struct ScreenSize {
     friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
+// Where a display's cursor is; a row of the screen's height hides it.
+struct CursorPlace {
+    int col = 0, row = 0;
+    friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
+};
+
 // Display: keeps a screen image of width x height cells (byte, attribute);
 // a position is row * width + column. Only `show` makes the image visible.
 //
@@ -49,6 +55,8 @@ public:
     virtual void put_blanks(int pos, int n) = 0;               // attribute 0
     virtual void show() = 0;                                   // before every key wait
     virtual void set_cursor(int col, int row) = 0;             // row == height hides it
+    // The cursor as last set (a display that does not keep it: hidden).
+    virtual CursorPlace cursor() const { return {0, height()}; }
     virtual void add_highlight(int pos, int n) = 0;            // attribute 1 on n cells
     virtual void remove_highlight(int pos, int n) = 0;
     virtual void set_unprotected(int pos, int n) = 0;          // attribute 2 on n cells

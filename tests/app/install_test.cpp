@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -23,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kInstalledPrograms = {"zel", "zelsetup", "brevin", "dorval", "sapnor", "ketrin", "lumbra"};
+const std::set<std::string> kInstalledPrograms = {"zel",    "zelsetup", "zelhelp", "brevin",
+                                                  "dorval", "sapnor",   "ketrin",  "lumbra"};
 
 class Installed : public ::testing::Test {
 protected:
@@ -109,7 +111,29 @@ TEST_F(Installed, FirstUseOnATerminalSetsUpTheHomeInHomeDotZelkon) {
     t.keys("y");
     ASSERT_TRUE(wait_for([&] { return !dir.read_file("STATUS").empty(); })) << t.screen();
     EXPECT_EQ(dir.read_file("STATUS"), "0\n");
-    EXPECT_EQ(dir.names("user/.zelkon"), (std::vector<std::string>{"KB.DRV", "PR.DRV", "TD.DRV", "ZEL.CNF"}));
+    EXPECT_EQ(dir.names("user/.zelkon"),
+              (std::vector<std::string>{"KB.DRV", "PR.DRV", "TD.DRV", "ZEL.CNF", "ZEL.HLP"}));
+}
+
+TEST_F(Installed, TheHelpFileReachesTheHomeAndHelpShowsItsScreens) {
+    const std::string installed = prefix + "/share/zelkon/ZEL.HLP";
+    ASSERT_TRUE(fs::exists(installed));
+    const std::string home = dir.make_dir("home");
+    const SessionResult setup = Session::run_program(
+        bin("zelsetup"), {"--display", "dump:S.TXT", "--keyboard", "script:K.TXT", "--config"}, home);
+    ASSERT_EQ(setup.exit_status, 0) << setup.output;
+    dir.write_file("home/K.TXT", "x{HELP}{SNAP}{ESC}/{HELP}{SNAP}");
+    // An older help file in the home is replaced by the installed one.
+    dir.write_file("home/ZEL.HLP", "old");
+    fs::last_write_time(dir.path("home/ZEL.HLP"), fs::last_write_time(installed) - std::chrono::hours(1));
+    const SessionResult r = Session::run_program(bin("zel"), {}, work, {{"ZEL_HOME", home}, {"HOME", user}});
+    EXPECT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_EQ(dir.read_file("home/ZEL.HLP"), dir.read_file("prefix/share/zelkon/ZEL.HLP"));
+    const std::vector<Snapshot> snaps = parse_snapshots(dir.read_file("home/S.TXT"));
+    ASSERT_GE(snaps.size(), 2u) << r.output;
+    EXPECT_EQ(snaps[0].line(3).rfind("READY mode", 0), 0u) << snaps[0].dump();
+    EXPECT_EQ(snaps[0].text(0, 75, 5), "HELP ");
+    EXPECT_EQ(snaps[1].line(3).rfind("The main menu", 0), 0u) << snaps[1].dump();
 }
 
 TEST_F(Installed, ProgramsPrintTheirUsage) {

@@ -53,6 +53,7 @@ public:
         cursor_col = c;
         cursor_row = r;
     }
+    CursorPlace cursor() const override { return {cursor_col, cursor_row}; }
     void add_highlight(int pos, int n) override {
         check(pos, n, false);
         highlight_cells += n;
