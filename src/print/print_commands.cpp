@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kHeaderTyped = 240;
 
 // The numbers of the print settings: prompt, bounds, error text and the
-// menu whose help screen the prompt shows.
+// prompt's help screen.
 struct NumberSetting {
     CommandId id;
     const char* prompt;
@@ -34,15 +34,15 @@ struct NumberSetting {
 
 constexpr NumberSetting kNumberSettings[] = {
     {CommandId::PrintOptionsMarginsLeft, "Enter Left Margin (0..240): ", 0, kMarginMax, "Illegal left margin",
-     kHelpPrintMarginsMenu, &PrintSettings::left_margin},
+     kHelpPrintMarginPrompt, &PrintSettings::left_margin},
     {CommandId::PrintOptionsMarginsRight, "Enter Right Margin (0..240): ", 0, kMarginMax, "Illegal right margin",
-     kHelpPrintMarginsMenu, &PrintSettings::right_margin},
+     kHelpPrintMarginPrompt, &PrintSettings::right_margin},
     {CommandId::PrintOptionsMarginsTop, "Enter Top Margin (0..10): ", 0, kTopBottomMax, "Illegal top margin",
-     kHelpPrintMarginsMenu, &PrintSettings::top_margin},
+     kHelpPrintMarginPrompt, &PrintSettings::top_margin},
     {CommandId::PrintOptionsMarginsBottom, "Enter Bottom Margin (0..10): ", 0, kTopBottomMax,
-     "Illegal bottom margin", kHelpPrintMarginsMenu, &PrintSettings::bottom_margin},
+     "Illegal bottom margin", kHelpPrintMarginPrompt, &PrintSettings::bottom_margin},
     {CommandId::PrintOptionsPageLength, "Enter Lines per Page (20..100): ", kPageLengthMin, kPageLengthMax,
-     "Illegal page length", kHelpPrintOptionsMenu, &PrintSettings::page_length},
+     "Illegal page length", kHelpPrintPageLengthPrompt, &PrintSettings::page_length},
 };
 
 // The header and the footer: their prompts and fields.
@@ -57,7 +57,7 @@ constexpr TextSetting kTextSettings[] = {
     {CommandId::PrintOptionsFooter, "Enter Footer Line: ", &PrintSettings::footer},
 };
 
-// The range settings: prompt, menu help screen and field.
+// The range settings: prompt, help screen and field.
 struct RangeSetting {
     CommandId id;
     const char* prompt;
@@ -66,10 +66,10 @@ struct RangeSetting {
 };
 
 constexpr RangeSetting kRangeSettings[] = {
-    {CommandId::PrintRange, "Enter Print range: ", kHelpPrintMenu, &PrintSettings::range},
-    {CommandId::PrintOptionsBordersColumns, "Enter Border Columns: ", kHelpPrintBordersMenu,
+    {CommandId::PrintRange, "Enter Print range: ", kHelpPrintRangePrompt, &PrintSettings::range},
+    {CommandId::PrintOptionsBordersColumns, "Enter Border Columns: ", kHelpPrintBordersPrompt,
      &PrintSettings::border_columns},
-    {CommandId::PrintOptionsBordersRows, "Enter Border Rows: ", kHelpPrintBordersMenu, &PrintSettings::border_rows},
+    {CommandId::PrintOptionsBordersRows, "Enter Border Rows: ", kHelpPrintBordersPrompt, &PrintSettings::border_rows},
 };
 
 // The choices of /Print Options Other.
@@ -171,7 +171,7 @@ void PrintCommands::register_commands(CommandRegistry& r) {
 void PrintCommands::register_options(CommandRegistry& r) {
     for (const TextSetting& t : kTextSettings) {
         r.set(t.id, [this, t](Interaction& interaction) {
-            interaction.help_context = kHelpPrintOptionsMenu;
+            interaction.help_context = kHelpPrintHeaderFooterPrompt;
             interaction.screen.set_write_position(0, kCommandPromptLine);
             std::string text = field_text(settings().*t.field);
             if (!prompt_text(interaction, t.prompt, text, kHeaderTyped + 1, true)) return MenuResult::Stay;
@@ -180,7 +180,7 @@ void PrintCommands::register_options(CommandRegistry& r) {
         });
     }
     r.set(CommandId::PrintOptionsSetup, [this](Interaction& interaction) {
-        interaction.help_context = kHelpPrintOptionsMenu;
+        interaction.help_context = kHelpPrintSetupPrompt;
         interaction.screen.set_write_position(0, kCommandPromptLine);
         if (!prompt_text(interaction, "Enter Setup String: ", std::span<char>(settings().setup), true))
             return MenuResult::Stay;
@@ -271,7 +271,7 @@ MenuResult PrintCommands::to_printer(const Menu* print_menu) {
 MenuResult PrintCommands::to_file(const Menu* print_menu) {
     static constexpr const char* kPrompt = "Enter print file name: ";
     for (;;) {
-        interaction_.help_context = kHelpPrintDestinationMenu;
+        interaction_.help_context = kHelpPrintFileNamePrompt;
         const std::optional<std::string> typed = prompt_file_name(interaction_, disk_, FileKind::Print, kPrompt);
         if (!typed) return MenuResult::Done;
         const DiskName name = parse_disk_name(*typed, FileKind::Print, disk_.current_drive());

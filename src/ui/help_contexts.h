@@ -88,6 +88,14 @@ inline constexpr int kHelpPrintOptionsMenu = 69;
 inline constexpr int kHelpPrintMarginsMenu = 73;
 inline constexpr int kHelpPrintBordersMenu = 76;
 inline constexpr int kHelpPrintClearMenu = 79;
+// The /Print prompts, on numbers no menu uses.
+inline constexpr int kHelpPrintRangePrompt = 70;
+inline constexpr int kHelpPrintHeaderFooterPrompt = 71;
+inline constexpr int kHelpPrintFileNamePrompt = 72;
+inline constexpr int kHelpPrintMarginPrompt = 74;
+inline constexpr int kHelpPrintSetupPrompt = 75;
+inline constexpr int kHelpPrintBordersPrompt = 77;
+inline constexpr int kHelpPrintPageLengthPrompt = 78;
 inline constexpr int kHelpPrintOtherMenu = 80;
 
 // /Graph.
