@@ -244,6 +244,14 @@ public:
     template <class Action>
     void range_for_each(Range range, WalkOrder order, Action&& action);
 
+    // Calls value(bits) for every cell of `range` inside the table that
+    // gives a value to the list functions (a label, a number or a formula;
+    // blank cells and the unused kinds are passed over), column by column,
+    // with value_bits() of the cell (0 for a label). The range is taken as
+    // given (first <= last expected).
+    template <class Value>
+    void range_values(Range range, Value&& value) const;
+
     // The range with its last column and row pulled back to the last
     // non-empty entry (a blank with a non-default format counts); nullopt
     // when the range holds none.
@@ -326,6 +334,33 @@ private:
     // than the store (they are const for that reason).
     mutable std::uint64_t list_version_ = 0;
 };
+
+template <class Value>
+void CellStore::range_values(Range range, Value&& value) const {
+    if (range.c1 >= cols_ || range.r1 >= rows_) return;
+    const int last_col = range.c2 < cols_ ? range.c2 : cols_ - 1;
+    const int last_row = range.r2 < rows_ ? range.r2 : rows_ - 1;
+    for (int c = range.c1; c <= last_col; ++c) {
+        const CellEntry* e = &slot(CellAddr{static_cast<std::uint16_t>(c), range.r1});
+        for (int r = range.r1; r <= last_row; ++r, e += kStripColumns) {
+            switch (e->kind) {
+                case CellKind::Label: value(std::uint64_t{0}); break;
+                case CellKind::Integer:
+                    value(std::bit_cast<std::uint64_t>(
+                        static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(e->contents)))));
+                    break;
+                case CellKind::Number:
+                case CellKind::Formula: {
+                    std::uint64_t bits = 0;
+                    if (e->size != 0) std::memcpy(&bits, arena_.at(e->contents), sizeof bits);
+                    value(bits);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+}
 
 template <class Action>
 void CellStore::range_for_each(Range range, WalkOrder order, Action&& action) {
