@@ -114,6 +114,7 @@ public:
 private:
     bool fill_buffer();        // false at the end of the data
     void flush_buffer();       // writes the buffered bytes out
+    void write_out(const std::uint8_t* bytes, std::size_t count);  // to the host, whole
     void commit();             // puts a created file in place
     [[noreturn]] void fail_write(int error_number);
     void reset() noexcept;

@@ -20,26 +20,32 @@ int operator_index(std::uint8_t opcode) {
     }
 }
 
-// The direct shapes, by their exact bytes (the words and constants vary).
+// The direct shape of `code` (len bytes, ending with the end opcode), or
+// Trusted. Shapes are matched by their exact bytes (the words and constants
+// vary); parentheses just before the end (as in "(A1+1)") change no value
+// and are passed over. Code of a shape passes the check by its bytes alone:
+// its instructions are whole, it takes two numbers at most and leaves one.
 std::uint8_t shape_of(const std::uint8_t* c, std::size_t len) {
     using namespace code_tag;
+    std::size_t n = len - 1;  // without the end opcode
+    while (n > 0 && c[n - 1] == op::Parens) --n;
     const auto binary = [](std::uint8_t shape, std::uint8_t opcode) {
         const int k = operator_index(opcode);
         return k < 0 ? Trusted : static_cast<std::uint8_t>(shape + k);
     };
-    switch (len) {
-        case 6:
+    switch (n) {
+        case 5:
             if (c[0] == op::Cell) return CellOnly;
             break;
-        case 10:
+        case 9:
             if (c[0] == op::Cell && c[5] == op::Integer) return binary(CellInteger, c[8]);
             if (c[0] == op::Integer && c[3] == op::Cell) return binary(IntegerCell, c[8]);
             break;
-        case 12:
+        case 11:
             if (c[0] == op::Cell && c[5] == op::Cell) return binary(CellCell, c[10]);
             if (c[0] == op::Range && c[9] == op::Sum && c[10] == 1) return SumOfRange;
             break;
-        case 16:
+        case 15:
             if (c[0] == op::Cell && c[5] == op::Number) return binary(CellNumber, c[14]);
             if (c[0] == op::Number && c[9] == op::Cell) return binary(NumberCell, c[14]);
             break;
@@ -53,6 +59,7 @@ std::uint8_t shape_of(const std::uint8_t* c, std::size_t len) {
 
 std::uint8_t check_code(const std::uint8_t* code, std::size_t len) {
     if (len == 0 || code[len - 1] != op::End) return code_tag::Checked;
+    if (const std::uint8_t shape = shape_of(code, len); shape != code_tag::Trusted) return shape;
     // The stack as the code leaves it: its depth, and which entries are
     // ranges (bit k: the entry k places above the bottom).
     int depth = 0;
@@ -63,7 +70,7 @@ std::uint8_t check_code(const std::uint8_t* code, std::size_t len) {
         const OpInfo& info = opcode_info(opcode);
         if (info.shape == OpShape::End) {
             if (depth != 1 || top_is_range(0)) return code_tag::Checked;
-            return shape_of(code, len);
+            return code_tag::Trusted;
         }
         const std::optional<std::size_t> n = instruction_length(code, len, pos);
         if (!n) return code_tag::Checked;  // invalid, or cut short

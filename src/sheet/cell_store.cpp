@@ -51,22 +51,6 @@ void CellStore::account_table() {
     arena_.set_reserved(4u * static_cast<std::uint32_t>(cols_) * rows_);
 }
 
-CellView CellStore::lookup(CellAddr a) const {
-    CellView v;
-    if (!inside(a)) return v;
-    const CellEntry& e = slot(a);
-    v.kind_ = e.kind;
-    v.format_ = e.format();
-    v.outside_ = false;
-    if (e.kind == CellKind::Integer)
-        v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
-    else if (e.size != 0) {
-        v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
-        v.size_ = e.size;
-    }
-    return v;
-}
-
 CellEntryRef CellStore::entry(CellAddr a) {
     if (!inside(a)) raise_error(Error::WorksheetFull);
     return CellEntryRef(&slot(a), &arena_);

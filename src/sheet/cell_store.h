@@ -335,6 +335,22 @@ private:
     mutable std::uint64_t list_version_ = 0;
 };
 
+inline CellView CellStore::lookup(CellAddr a) const {
+    CellView v;
+    if (!inside(a)) return v;
+    const CellEntry& e = slot(a);
+    v.kind_ = e.kind;
+    v.format_ = e.format();
+    v.outside_ = false;
+    if (e.kind == CellKind::Integer)
+        v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
+    else if (e.size != 0) {
+        v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
+        v.size_ = e.size;
+    }
+    return v;
+}
+
 template <class Value>
 void CellStore::range_values(Range range, Value&& value) const {
     if (range.c1 >= cols_ || range.r1 >= rows_) return;
