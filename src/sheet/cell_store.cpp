@@ -313,13 +313,6 @@ void CellStore::reset() {
     flags_.order_stale = false;
 }
 
-FormulaRecord CellStore::formula_at(CellAddr a) const {
-    if (!inside(a)) return FormulaRecord();
-    const CellEntry& e = slot(a);
-    if (e.kind != CellKind::Formula || e.size < FormulaRecord::kHeaderBytes) return FormulaRecord();
-    return FormulaRecord(const_cast<std::uint8_t*>(arena_.at(e.contents)));
-}
-
 void CellStore::formula_list_append(FormulaRecord r) {
     chain_append(list_, r);
     flags_.order_stale = true;

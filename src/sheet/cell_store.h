@@ -335,6 +335,13 @@ private:
     mutable std::uint64_t list_version_ = 0;
 };
 
+inline FormulaRecord CellStore::formula_at(CellAddr a) const {
+    if (!inside(a)) return FormulaRecord();
+    const CellEntry& e = slot(a);
+    if (e.kind != CellKind::Formula || e.size < FormulaRecord::kHeaderBytes) return FormulaRecord();
+    return FormulaRecord(const_cast<std::uint8_t*>(arena_.at(e.contents)));
+}
+
 inline CellView CellStore::lookup(CellAddr a) const {
     CellView v;
     if (!inside(a)) return v;
