@@ -46,6 +46,26 @@ inline constexpr std::uint8_t Last = SumOfRange;
 // The tag for `code` (len bytes): Checked, Trusted or a shape.
 std::uint8_t check_code(const std::uint8_t* code, std::size_t len);
 
+// Where the references of a shape's code are: the offsets of their words
+// (a reference's words follow its opcode), in code order. What the walk
+// over the code's references (formula/code_references.h) would find, for
+// those that need not walk.
+struct ShapeReferences {
+    std::uint8_t count = 0;
+    bool range = false;  // the one reference is a range (@SUM of one range)
+    std::uint8_t at[2] = {0, 0};
+};
+constexpr ShapeReferences shape_references(std::uint8_t tag) {
+    using namespace code_tag;
+    if (tag == CellOnly) return {1, false, {1, 0}};
+    if (tag == SumOfRange) return {1, true, {1, 0}};
+    if (tag >= CellCell && tag < CellCell + 4) return {2, false, {1, 6}};
+    if (tag >= IntegerCell && tag < IntegerCell + 4) return {1, false, {4, 0}};
+    if (tag >= NumberCell && tag < NumberCell + 4) return {1, false, {10, 0}};
+    if (tag >= CellInteger && tag < CellNumber + 4) return {1, false, {1, 0}};  // CellInteger, CellNumber
+    return {};
+}
+
 // Whether a tag lets the code take the trusted loop or a direct path.
 constexpr bool tag_passed(std::uint8_t tag) { return tag >= code_tag::Trusted && tag <= code_tag::Last; }
 

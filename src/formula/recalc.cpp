@@ -243,11 +243,14 @@ void Recalc::order_natural() {
 }
 
 // Scans F's code for the cells it refers to. Damaged code ends the scan
-// where an instruction is invalid or runs past the end.
+// where an instruction is invalid or runs past the end. The code is
+// checked here when it has not been yet (its tag is needed for the
+// evaluation that follows anyway), and the code of a shape is not walked:
+// its tag says where its references are.
 void Recalc::visit(FormulaRecord f) {
     const CellAddr origin = f.address();
     open_ = false;
-    code_references_visit(static_cast<const std::uint8_t*>(f.code()), f.code_length(), [&](ConstCodeReference ref) {
+    const auto on_reference = [&](ConstCodeReference ref) {
         if (!ref.is_range) {
             if (const std::uint16_t c = ref.word(0); c != kDeletedWord) consider(resolve_cell(c, ref.word(1), origin));
             return;
@@ -260,7 +263,18 @@ void Recalc::visit(FormulaRecord f) {
         for (int c = r.c1; c <= last_col; ++c)
             for (int row = r.r1; row <= last_row; ++row)
                 consider(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(row)});
-    });
+    };
+    const std::uint8_t* code = f.code();
+    std::uint8_t tag = f.check_tag();
+    if (tag == code_tag::Unchecked) {
+        tag = check_code(code, f.code_length());
+        f.set_check_tag(tag);
+    }
+    if (const ShapeReferences refs = shape_references(tag); refs.count != 0) {
+        for (int k = 0; k < refs.count; ++k) on_reference(ConstCodeReference{code + refs.at[k], refs.range});
+    } else {
+        code_references_visit(code, f.code_length(), on_reference);
+    }
     if (!open_) {
         cells_.chain_unlink(cells_.formula_list(), f);
         append_ordered(f);

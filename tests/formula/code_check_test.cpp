@@ -4,8 +4,10 @@
 
 #include <bit>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "formula/code_references.h"
 #include "formula_test_support.h"
 
 namespace zel {
@@ -74,6 +76,29 @@ TEST(CodeCheck, TagsByWhatTheCodeIs) {
     for (const auto& c : cases) {
         ASSERT_FALSE(c.code.empty() && std::string(c.what) != "empty") << c.what;
         EXPECT_EQ(check_code(c.code.data(), c.code.size()), c.tag) << c.what;
+    }
+}
+
+// A shape's references where its tag says they are: where the walk over
+// the code finds them.
+TEST(CodeCheck, ShapesTellWhereTheirReferencesAre) {
+    for (const char* text : {"A1", "(B2)", "A1+1", "A1-1.5", "3*A1", "0.25/A1", "A1*B2", "(A1-B2)", "@SUM(A1..C9)",
+                             "((@SUM(C9..A1)))", "A1^2", "@SUM(A1..B2,C3)"}) {
+        const std::vector<std::uint8_t> c = compile(text, {4, 4});
+        ASSERT_FALSE(c.empty()) << text;
+        std::vector<std::pair<std::size_t, bool>> walked;
+        code_references_visit(c.data(), c.size(), [&](ConstCodeReference r) {
+            walked.emplace_back(static_cast<std::size_t>(r.bytes - c.data()), r.is_range);
+        });
+        const std::uint8_t tag = check_code(c.data(), c.size());
+        const ShapeReferences refs = shape_references(tag);
+        if (tag == code_tag::Trusted) {
+            EXPECT_EQ(refs.count, 0) << text;
+            continue;
+        }
+        std::vector<std::pair<std::size_t, bool>> told;
+        for (int k = 0; k < refs.count; ++k) told.emplace_back(refs.at[k], refs.range);
+        EXPECT_EQ(told, walked) << text;
     }
 }
 
