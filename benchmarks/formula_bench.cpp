@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,23 @@ BENCHMARK(BM_Decompile200)->Name("decompile 200-character formula");
 
 // A1 holds 1; every following cell, down each column and on at the top of
 // the next, is the cell before it plus 1: a chain of N formulas (100,000:
-// 49 columns; 500,000: 245).
+// 49 columns; 500,000: 245). Laid row after row instead, each cell is the
+// one to its left plus 1, and the first of a row the last of the row above
+// (100,000: 391 rows of 256).
 struct Chain {
     const int formulas;
+    const bool by_row;
     CellStore cells{32u << 20};
     NumberStack stack;
     WorksheetSettings settings;
     Recalc recalc{cells, stack, settings};
 
-    static CellAddr cell(int i) {
+    CellAddr cell(int i) const {
+        if (by_row) return CellAddr{static_cast<std::uint16_t>(i % kColumns), static_cast<std::uint16_t>(i / kColumns)};
         return CellAddr{static_cast<std::uint16_t>(i / kRows), static_cast<std::uint16_t>(i % kRows)};
     }
 
-    explicit Chain(int n) : formulas(n) {
+    explicit Chain(int n, bool rows = false) : formulas(n), by_row(rows) {
         cells.store_integer(cell(0), 1);
         FormulaBuffer buf{};
         for (int i = 1; i <= formulas; ++i) {
@@ -85,6 +90,11 @@ Chain& chain() {
 
 Chain& long_chain() {
     static auto c = std::make_unique<Chain>(500000);
+    return *c;
+}
+
+Chain& row_chain() {
+    static auto c = std::make_unique<Chain>(100000, true);
     return *c;
 }
 
@@ -122,17 +132,22 @@ struct PlainChain {
     std::vector<double> table;
     std::vector<std::uint32_t> to, from;
 
-    static std::uint32_t slot(CellAddr a) { return static_cast<std::uint32_t>(a.col) * kRows + a.row; }
+    // Column after column for a chain down the columns, row after row for
+    // one along the rows: the table walked in the chain's own direction.
+    static std::uint32_t slot(const Chain& c, CellAddr a) {
+        return c.by_row ? static_cast<std::uint32_t>(a.row) * kColumns + a.col
+                        : static_cast<std::uint32_t>(a.col) * kRows + a.row;
+    }
 
     explicit PlainChain(Chain& c) : table(std::size_t{kColumns} * kRows, 0.0) {
-        table[slot(Chain::cell(0))] = 1;
+        table[slot(c, c.cell(0))] = 1;
+        int i = 1;
         for (const FormulaRecord f : c.recalc.evaluation_order()) {
-            const CellAddr here = f.address();
-            to.push_back(slot(here));
-            // The chain's one reference is the cell before: up one row, or
-            // the last row of the column to the left.
-            from.push_back(here.row > 0 ? slot(CellAddr{here.col, static_cast<std::uint16_t>(here.row - 1)})
-                                        : slot(CellAddr{static_cast<std::uint16_t>(here.col - 1), kRows - 1}));
+            // The chain's one reference is the cell before it in the chain.
+            to.push_back(slot(c, f.address()));
+            from.push_back(slot(c, c.cell(i - 1)));
+            if (f.address() != c.cell(i)) throw std::runtime_error("the chain is not evaluated in its own order");
+            ++i;
         }
     }
 
@@ -178,6 +193,12 @@ BENCHMARK(BM_ChainAgainstPlain)
 void BM_LongChainAgainstPlain(benchmark::State& state) { recalc_against_plain(state, long_chain()); }
 BENCHMARK(BM_LongChainAgainstPlain)
     ->Name("repeat recalculation against a plain-double loop, 500,000-formula chain")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RowChainAgainstPlain(benchmark::State& state) { recalc_against_plain(state, row_chain()); }
+BENCHMARK(BM_RowChainAgainstPlain)
+    ->Name("repeat recalculation against a plain-double loop, 100,000-formula chain along the rows")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
