@@ -72,7 +72,7 @@ void Recalc::formula_stored(FormulaRecord f) {
 namespace {
 
 // How many records ahead of the one evaluated a pass asks for.
-constexpr std::size_t kFetchAhead = 16;
+constexpr std::size_t kFetchAhead = 64;
 
 inline void fetch(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
