@@ -1,6 +1,7 @@
 // Costs of the functions: the transcendental approximations one by one, and
-// two worksheets recalculated whole: a 2,000-row table of row sums with a
-// grand total, and 10,000 cells mixing @ROUND, @IF, @VLOOKUP and @SIN.
+// worksheets recalculated whole: a 2,000-row table of row sums with a grand
+// total, 10,000 cells mixing @ROUND, @IF, @VLOOKUP and @SIN, and one @SUM
+// over 500,000 cells.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -125,6 +126,26 @@ void BM_Mixed(benchmark::State& state) {
     state.SetLabel("10,000 formulas");
 }
 BENCHMARK(BM_Mixed)->Name("recalc 10,000 @ROUND/@IF/@VLOOKUP/@SIN cells")->Unit(benchmark::kMicrosecond);
+
+// One @SUM over 500,000 cells: A1..IJ2048 and the first 288 rows of IK
+// (245 columns) hold numbers, and IV1 sums A1..IK2048 column by column.
+// Eighths keep every partial sum a double exactly; tenths do not, so from
+// the first inexact sum on the working arithmetic adds.
+std::unique_ptr<Sheet> big_sum(double step) {
+    auto s = std::make_unique<Sheet>();
+    constexpr int kValues = 500000;
+    for (int i = 0; i < kValues; ++i) s->cells.store_double(cell(i / kRows, i % kRows), (i % 1000) * step + step);
+    s->formula(cell(255, 0), "@SUM(A1..IK2048)");
+    s->recalculate();
+    return s;
+}
+
+void BM_BigSum(benchmark::State& state) {
+    auto s = big_sum(state.range(0) == 8 ? 0.125 : 0.1);
+    for (auto _ : state) s->recalculate();
+    state.SetLabel(state.range(0) == 8 ? "eighths: every partial sum exact" : "tenths: inexact partial sums");
+}
+BENCHMARK(BM_BigSum)->Name("one @SUM over 500,000 cells")->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zel

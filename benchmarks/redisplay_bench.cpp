@@ -1,7 +1,7 @@
 // Timings of the worksheet screen over a filled sheet on an 80 x 25 dump
 // display: redisplay after a plain pointer move, a full redraw, scrolling by
-// one row, and a 10,000-key session of entries and movement through the
-// READY loop.
+// one row, a 10,000-key session of entries and movement through the READY
+// loop, and the whole turn of an entry that recalculates 100,000 formulas.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "base/restart.h"
 #include "drivers/dump_display.h"
 #include "drivers/script_keyboard.h"
+#include "formula/formula_compile.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
 #include "sheet/window_view.h"
@@ -124,5 +125,40 @@ void BM_TenThousandKeySession(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * key_count);
 }
 BENCHMARK(BM_TenThousandKeySession)->Unit(benchmark::kMillisecond);
+
+// A number typed into A1 and Enter, at the head of a 100,000-formula chain
+// (each cell the one before it plus 1, down each column and on at the top
+// of the next) in automatic mode: one turn of the main loop per entry, the
+// recalculation of every formula and the redisplay after it included. The
+// entries alternate between 1 and 2, so that every value changes.
+void BM_EnterAtChainHead(benchmark::State& state) {
+    std::string keys;
+    for (int i = 0; i < 50000; ++i) keys += i % 2 ? "1~" : "2~";
+    auto s = std::make_unique<Sheet>(keys);
+    // The chain replaces the filled area.
+    s->cells.reset();
+    s->cells.store_integer(cell(0, 0), 1);
+    for (int i = 1; i <= 100000; ++i) {
+        NumberStack numbers;
+        FormulaBuffer buf{};
+        const CompileResult r = formula_compile(address_text(cell((i - 1) / kRows, (i - 1) % kRows)) + "+1",
+                                                cell(i / kRows, i % kRows), numbers, buf);
+        s->cells.store_formula(cell(i / kRows, i % kRows), buf.data(), static_cast<std::uint16_t>(r.length));
+    }
+    s->cells.recalc_flags().changed = true;
+    s->objects.recalc.run();
+    s->view.redisplay();
+    try {
+        for (auto _ : state) s->objects.main_loop_turn();
+        // The last entry's recalculation, then a look at the chain's end.
+        s->objects.recalc.after_command();
+    } catch (const EndOfKeys&) {
+        state.SkipWithError("the script of entries ran out");
+    }
+    const CellView head = s->cells.lookup(cell(0, 0)), end = s->cells.lookup(cell(100000 / kRows, 100000 % kRows));
+    if (end.formula().value() != head.integer() + 100000) state.SkipWithError("the chain was not recalculated");
+    state.SetLabel("100,000 formulas");
+}
+BENCHMARK(BM_EnterAtChainHead)->Name("enter a number at a 100,000-formula chain's head, automatic mode")->Unit(benchmark::kMillisecond);
 
 }  // namespace

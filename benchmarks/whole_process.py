@@ -6,9 +6,11 @@ Usage: benchmarks/whole_process.py BUILD_DIR [RUNS]
 Builds its inputs with the project's own programs (dorval makes the number
 worksheet, brevin the formula chain), then times, as the median of RUNS runs:
   - a 10,000-key scripted session over a filled 2,000 x 10 area;
-  - Save and Retrieve of A1..J2048 numbers and of a 100,000-formula chain
-    (each cell the one above plus 1, column after column), less the time
-    of a run that only starts and ends;
+  - Save and Retrieve of A1..J2048 numbers and of a 100,000- and a
+    500,000-formula chain (each cell the one above plus 1, column after
+    column; Retrieve includes the recalculation it causes), less the time
+    of a run that only starts and ends (for Save: one that only loads the
+    worksheet at start-up);
   - /Print of A1..H2048 of those numbers to a print file, less the time of
     a run that only starts and retrieves them;
   - each translator on a 2,000-row input;
@@ -167,9 +169,10 @@ def main():
         with open(os.path.join(work, "NUMS.DIF"), "w") as f:
             f.write(dif_numbers(2048, 10))
         subprocess.run([prog("dorval"), "NUMS.DIF", "NUMS", "-c"], cwd=work, check=True, stdout=subprocess.DEVNULL)
-        with open(os.path.join(work, "CHAIN.VC"), "w") as f:
-            f.write(visicalc_chain(100000))
-        subprocess.run([prog("brevin"), "CHAIN.VC", "CHAIN.WKS"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        for name, count in (("CHAIN", 100000), ("CHAIN500", 500000)):
+            with open(os.path.join(work, name + ".VC"), "w") as f:
+                f.write(visicalc_chain(count))
+            subprocess.run([prog("brevin"), name + ".VC", name + ".WKS"], cwd=work, check=True, stdout=subprocess.DEVNULL)
 
         def zel(script):
             with open(os.path.join(home, "K.TXT"), "w") as f:
@@ -178,13 +181,13 @@ def main():
 
         base = median_ms(lambda: zel("x"), runs)
         results = [("start and end (subtracted below)", base)]
-        for name in ("NUMS", "CHAIN"):
+        chains = {"NUMS": "A1..J2048 numbers", "CHAIN": "100,000-formula chain", "CHAIN500": "500,000-formula chain"}
+        for name, what in chains.items():
             retrieve = median_ms(lambda: zel("x/fr" + name + "~"), runs) - base
             shutil.copy(os.path.join(work, name + ".WKS"), os.path.join(work, "AUTOZEL.WKS"))
             loaded = median_ms(lambda: zel("x"), runs)
             save = median_ms(lambda: zel("x/fs~r"), runs) - loaded
             os.remove(os.path.join(work, "AUTOZEL.WKS"))
-            what = "A1..J2048 numbers" if name == "NUMS" else "100,000-formula chain"
             results.append((f"Retrieve {what}", retrieve))
             results.append((f"Save {what}", save))
 

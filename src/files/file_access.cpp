@@ -206,10 +206,10 @@ void OpenFile::fail_write(int error_number) {
     disk_.critical_error(error_number, true);
 }
 
-void OpenFile::flush_buffer() {
+void OpenFile::write_out(const std::uint8_t* bytes, std::size_t count) {
     std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t n = calls_.write(fd_, buffer_.data() + done, used_ - done);
+    while (done < count) {
+        const ssize_t n = calls_.write(fd_, bytes + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail_write(errno);
@@ -217,11 +217,25 @@ void OpenFile::flush_buffer() {
         if (n == 0) fail_write(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
+}
+
+void OpenFile::flush_buffer() {
+    write_out(buffer_.data(), used_);
     used_ = 0;
 }
 
 void OpenFile::file_write_bytes(const std::uint8_t* buf, std::size_t count) {
     if (!is_writing()) raise_error(Error::DiskError);
+    // Whole buffers' worth go to the host straight from the caller's bytes,
+    // once what is buffered has gone before them.
+    if (count >= buffer_.size()) {
+        flush_buffer();
+        const std::size_t direct = count - count % buffer_.size();
+        write_out(buf, direct);
+        written_ += direct;
+        buf += direct;
+        count -= direct;
+    }
     while (count) {
         const std::size_t n = std::min(count, buffer_.size() - used_);
         std::memcpy(buffer_.data() + used_, buf, n);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,16 @@ public:
     // Deletes a file: "Cannot delete file" (also for a name with wildcards).
     void file_delete(const DiskName& name);
 
-    // ByteSource and ByteSink, for the record reader and writer.
-    void read_exact(std::uint8_t* buf, std::size_t n) override { file_read_bytes(buf, n); }
+    // ByteSource and ByteSink, for the record reader and writer. Bytes
+    // already in the buffer are taken at once.
+    void read_exact(std::uint8_t* buf, std::size_t n) override {
+        if (!writing_ && n <= used_ - pos_) {
+            std::memcpy(buf, buffer_.data() + pos_, n);
+            pos_ += n;
+            return;
+        }
+        file_read_bytes(buf, n);
+    }
     void skip(std::size_t n) override;
     void write(const std::uint8_t* buf, std::size_t n) override { file_write_bytes(buf, n); }
 
@@ -114,6 +123,7 @@ public:
 private:
     bool fill_buffer();        // false at the end of the data
     void flush_buffer();       // writes the buffered bytes out
+    void write_out(const std::uint8_t* bytes, std::size_t count);  // to the host, whole
     void commit();             // puts a created file in place
     [[noreturn]] void fail_write(int error_number);
     void reset() noexcept;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "files/record_reader.h"
 #include "files/record_types.h"
+#include "files/record_writer.h"
 #include "sheet/range_ops.h"
 
 namespace zel {
@@ -202,38 +202,35 @@ const SettingsRecord kTrailing[] = {
 constexpr std::size_t kCellRecordMax = 0xFFFF;
 constexpr std::size_t kFormulaCodeMax = kCellRecordMax - rec::kCellHeadSize - 10;
 
-void write_settings(ByteSink& out, const Worksheet& sheet, std::span<const SettingsRecord> table) {
-    std::array<std::uint8_t, 512> data{};
+void write_settings(RecordWriter& out, const Worksheet& sheet, std::span<const SettingsRecord> table) {
     for (const SettingsRecord& r : table) {
-        std::fill(data.begin(), data.begin() + r.length, std::uint8_t{0});
-        r.put(sheet, data.data());
-        write_record(out, r.type, data.data(), r.length);
+        std::uint8_t* data = out.record(r.type, r.length);
+        std::memset(data, 0, r.length);
+        r.put(sheet, data);
     }
 }
 
-void write_window(ByteSink& out, const WindowBlock& w, std::uint16_t window_type, std::uint16_t width_type,
+void write_window(RecordWriter& out, const WindowBlock& w, std::uint16_t window_type, std::uint16_t width_type,
                   int start_column) {
     std::uint8_t block[rec::kWindowBlockSize];
     w.to_bytes(block);
-    write_record(out, window_type, block, rec::kWindowWritten);
+    out.write(window_type, block, rec::kWindowWritten);
     for (int c = start_column; c < kColumns; ++c) {
         if (!w.widths[static_cast<std::size_t>(c)]) continue;
-        std::uint8_t d[3];
+        std::uint8_t* d = out.record(width_type, 3);
         put_u16(d, static_cast<std::uint16_t>(c - start_column));
         d[2] = w.widths[static_cast<std::size_t>(c)];
-        write_record(out, width_type, d, 3);
     }
 }
 
-void write_names(ByteSink& out, const NameList& list, std::uint16_t type) {
-    std::array<std::uint8_t, rec::kNameSize + rec::kGraphBlockSize> data{};
+void write_names(RecordWriter& out, const NameList& list, std::uint16_t type) {
     const std::size_t length = rec::kNameSize + list.payload_size();
     for (NameList::Node n = list.first(); n != NameList::kNone; n = list.next(n)) {
-        std::fill(data.begin(), data.end(), std::uint8_t{0});
+        std::uint8_t* data = out.record(type, static_cast<std::uint16_t>(length));
+        std::memset(data, 0, length);
         const std::string name = list.name(n);
-        std::memcpy(data.data(), name.data(), name.size());
-        std::memcpy(data.data() + rec::kNameSize, list.payload(n), list.payload_size());
-        write_record(out, type, data.data(), static_cast<std::uint16_t>(length));
+        std::memcpy(data, name.data(), std::min(name.size(), rec::kNameSize));
+        std::memcpy(data + rec::kNameSize, list.payload(n), list.payload_size());
     }
 }
 
@@ -243,55 +240,60 @@ void put_cell_head(std::uint8_t* d, std::uint8_t format, int col, int row) {
     put_u16(d + 3, static_cast<std::uint16_t>(row));
 }
 
-void write_cells(ByteSink& out, const CellStore& cells, Range range, bool keep_formulas) {
+// One cell's record, unless the cell is empty.
+void write_cell(RecordWriter& out, const CellView& v, int col, int row, bool keep_formulas) {
+    constexpr std::uint16_t kHead = rec::kCellHeadSize;
+    std::uint8_t* d;
+    switch (v.kind()) {
+    case CellKind::Blank:
+        if (v.empty()) return;
+        d = out.record(rec::BLANK_CELL, kHead);
+        break;
+    case CellKind::Integer:
+        d = out.record(rec::INTEGER_CELL, kHead + 2);
+        put_u16(d + kHead, static_cast<std::uint16_t>(v.integer()));
+        break;
+    case CellKind::Number:
+        d = out.record(rec::NUMBER_CELL, kHead + 8);
+        put_f64(d + kHead, v.number());
+        break;
+    case CellKind::Label: {
+        const std::string_view text = v.label().substr(0, kCellRecordMax - kHead - 1);
+        d = out.record(rec::LABEL_CELL, static_cast<std::uint16_t>(kHead + text.size() + 1));
+        std::memcpy(d + kHead, text.data(), text.size());
+        d[kHead + text.size()] = 0;
+        break;
+    }
+    case CellKind::Formula: {
+        const FormulaRecord f = v.formula();
+        const std::uint16_t length = f.code_length();
+        // Code too long for a record (no formula this program makes comes
+        // near it) keeps its value.
+        if (!keep_formulas || length > kFormulaCodeMax) {
+            d = out.record(rec::NUMBER_CELL, kHead + 8);
+            put_f64(d + kHead, f.value());
+            break;
+        }
+        d = out.record(rec::FORMULA_CELL, static_cast<std::uint16_t>(kHead + 10 + length));
+        put_f64(d + kHead, f.value());
+        put_u16(d + kHead + 8, length);
+        std::memcpy(d + kHead + 10, f.code(), length);
+        break;
+    }
+    default:  // the unused kinds: nothing a file can hold
+        return;
+    }
+    put_cell_head(d, v.format(), col, row);
+}
+
+void write_cells(RecordWriter& out, const CellStore& cells, Range range, bool keep_formulas) {
     if (range.c1 >= cells.columns() || range.r1 >= cells.rows()) return;
     const int c2 = std::min<int>(range.c2, cells.columns() - 1);
     const int r2 = std::min<int>(range.r2, cells.rows() - 1);
-    std::vector<std::uint8_t> buffer(kCellRecordMax);
-    std::uint8_t* d = buffer.data();
-    for (int r = range.r1; r <= r2; ++r) {
-        for (int c = range.c1; c <= c2; ++c) {
-            const CellView v = cells.lookup({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)});
-            if (v.empty()) continue;
-            put_cell_head(d, v.format(), c - range.c1, r - range.r1);
-            std::uint8_t* body = d + rec::kCellHeadSize;
-            switch (v.kind()) {
-            case CellKind::Blank:
-                write_record(out, rec::BLANK_CELL, d, rec::kCellHeadSize);
-                break;
-            case CellKind::Integer:
-                put_u16(body, static_cast<std::uint16_t>(v.integer()));
-                write_record(out, rec::INTEGER_CELL, d, rec::kCellHeadSize + 2);
-                break;
-            case CellKind::Number:
-                put_f64(body, v.number());
-                write_record(out, rec::NUMBER_CELL, d, rec::kCellHeadSize + 8);
-                break;
-            case CellKind::Label: {
-                const std::string_view text = v.label().substr(0, kCellRecordMax - rec::kCellHeadSize - 1);
-                std::memcpy(body, text.data(), text.size());
-                body[text.size()] = 0;
-                write_record(out, rec::LABEL_CELL, d, static_cast<std::uint16_t>(rec::kCellHeadSize + text.size() + 1));
-                break;
-            }
-            case CellKind::Formula: {
-                const FormulaRecord f = v.formula();
-                put_f64(body, f.value());
-                // Code too long for a record (no formula this program makes
-                // comes near it) keeps its value.
-                if (!keep_formulas || f.code_length() > kFormulaCodeMax) {
-                    write_record(out, rec::NUMBER_CELL, d, rec::kCellHeadSize + 8);
-                    break;
-                }
-                const std::uint16_t length = f.code_length();
-                put_u16(body + 8, length);
-                std::memcpy(body + 10, f.code(), length);
-                write_record(out, rec::FORMULA_CELL, d, static_cast<std::uint16_t>(rec::kCellHeadSize + 10 + length));
-                break;
-            }
-            }
-        }
-    }
+    for (int r = range.r1; r <= r2; ++r)
+        for (int c = range.c1; c <= c2; ++c)
+            write_cell(out, cells.lookup({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}), c - range.c1,
+                       r - range.r1, keep_formulas);
 }
 
 }  // namespace
@@ -320,25 +322,24 @@ Range whole_worksheet(const CellStore& cells) {
 
 std::optional<Range> active_range(const CellStore& cells, Range range) { return cells.range_trim_to_used(range); }
 
-void write_worksheet(ByteSink& out, const Worksheet& sheet, Range range, bool keep_formulas) {
+void write_worksheet(ByteSink& sink, const Worksheet& sheet, Range range, bool keep_formulas) {
     const WorksheetSettings& s = sheet.settings;
+    RecordWriter out(sink);
 
     std::uint8_t version[2];
     put_u16(version, rec::kWorksheetVersion);
-    write_record(out, rec::FILE_BEGIN, version, 2);
+    out.write(rec::FILE_BEGIN, version, 2);
 
     Range active{range.c1, range.r1, 0xFFFF, 0xFFFF};
     if (const auto used = active_range(sheet.cells, range)) active = *used;
-    std::uint8_t active_data[8];
-    put_range(active_data, active);
-    write_record(out, rec::ACTIVE_RANGE, active_data, 8);
+    put_range(out.record(rec::ACTIVE_RANGE, 8), active);
 
     write_settings(out, sheet, kLeading);
     write_window(out, s.windows[0], rec::WINDOW_ONE, rec::COLUMN_WIDTH_ONE, range.c1);
     if (s.split != WindowSplit::None) {
         write_window(out, s.windows[1], rec::WINDOW_TWO, rec::COLUMN_WIDTH_TWO, range.c1);
         const std::uint8_t which = s.current_window == 1 ? 2 : 1;
-        write_record(out, rec::CURSOR_WINDOW, &which, 1);
+        out.write(rec::CURSOR_WINDOW, &which, 1);
     }
 
     write_names(out, sheet.range_names, rec::RANGE_NAME);
@@ -346,7 +347,8 @@ void write_worksheet(ByteSink& out, const Worksheet& sheet, Range range, bool ke
     write_settings(out, sheet, kTrailing);
 
     write_cells(out, sheet.cells, range, keep_formulas);
-    write_record(out, rec::FILE_END, nullptr, 0);
+    out.write(rec::FILE_END, nullptr, 0);
+    out.flush();
 }
 
 }  // namespace zel

@@ -82,6 +82,44 @@ void Evaluator::loop() {
     }
 }
 
+void Evaluator::run_trusted(const std::uint8_t* code, std::size_t len, CellAddr cell) {
+    ranges_ = false;
+    code_ = code;
+    len_ = len;
+    pos_ = 0;
+    cell_ = cell;
+    stack_.set_origin(cell);
+    for (;;) {
+        const std::uint8_t opcode = code_[pos_++];
+        switch (opcode) {
+            case op::End: return;
+            case op::Number:
+                stack_.push_trusted(WorkingValue::from_bits(get_u64(code_ + pos_)));
+                pos_ += 8;
+                break;
+            case op::Cell: {
+                const std::uint16_t c = get_u16(code_ + pos_), r = get_u16(code_ + pos_ + 2);
+                pos_ += 4;
+                stack_.push_trusted(c == kDeletedWord ? WorkingValue::err()
+                                                      : WorkingValue::from_bits(cells_.value_bits(resolve_cell(c, r, cell_))));
+                break;
+            }
+            case op::Integer:
+                stack_.push_trusted(WorkingValue::from_int64(get_i16(code_ + pos_)));
+                pos_ += 2;
+                break;
+            case op::Parens:
+            case op::UnaryPlus: break;
+            case op::Negate: stack_.negate_trusted(); break;
+            case op::Add: stack_.combine_trusted(wv_add); break;
+            case op::Subtract: stack_.combine_trusted(wv_sub); break;
+            case op::Multiply: stack_.combine_trusted(wv_mul); break;
+            case op::Divide: stack_.combine_trusted(wv_div); break;
+            default: opcode_info(opcode).handler(*this, opcode); break;
+        }
+    }
+}
+
 void Evaluator::push_cell_value(CellAddr a) { cell_value(stack_, cells_, a); }
 
 void formula_eval(NumberStack& stack, CellStore& cells, const std::uint8_t* code, std::size_t len, CellAddr cell) {

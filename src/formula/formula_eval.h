@@ -2,8 +2,8 @@
 // The evaluator: runs formula code on the number stack and leaves the
 // formula's value as the one remaining entry.
 //
-// The loop checks the stack (more than 61 entries: error 16 "Number stack
-// full"), reads an opcode, stops at the end opcode, and otherwise runs the
+// The checked loop checks the stack (more than 61 entries: error 16 "Number
+// stack full"), reads an opcode, stops at the end opcode, and otherwise runs the
 // handler that the opcode table gives. Code is trusted no further than its
 // bytes: an opcode above 97, operand bytes or a count byte that run past
 // the end of the code, code that ends without the end opcode, and a
@@ -30,6 +30,13 @@ public:
     // Runs `code` (len bytes) for a formula held in `cell`, on the stack as
     // it is (callers empty it first), up to the end opcode.
     void run(const std::uint8_t* code, std::size_t len, CellAddr cell);
+
+    // The same for code that passed the formula check (formula/code_check.h),
+    // on an empty stack: the loop leaves out every check the code has
+    // already passed and works the operands and the arithmetic in place;
+    // the functions run as they do on the checked loop. It leaves the one
+    // value on the stack.
+    void run_trusted(const std::uint8_t* code, std::size_t len, CellAddr cell);
 
     // --- for the handlers ---------------------------------------------------
     NumberStack& stack() { return stack_; }

@@ -11,11 +11,24 @@
 // pass runs only when the order is stale; the evaluation only when
 // something changed.
 //
+// Beside the formula list, which stays the order of record, the
+// recalculation keeps the same order as an array of the records: the
+// ordering pass fills it as it orders, and it is built again from the list
+// whenever the list has changed since (the cell store's list version), so
+// that a pass streams through it, fetching the records ahead of their
+// turn, instead of following each record's link to the next.
+//
+// Each record's code is checked the first time it is evaluated (its check
+// tag, formula/code_check.h): code that passed runs on the evaluator's
+// trusted loop or, for the common shapes, on a direct path
+// (formula/direct_eval.h); the rest on the checked loop.
+//
 // The settings (automatic or manual, the order, the iteration count) are
 // the worksheet's; the flags changed and order stale are the cell store's;
 // the CALC and CIRC states are kept here (the screen reads them for its
 // indicators; a worksheet erase turns them off).
 #include <cstdint>
+#include <vector>
 
 #include "formula/formula_eval.h"
 #include "formula/recalc_state.h"
@@ -72,6 +85,11 @@ public:
     // The ordering pass by the order setting; clears order stale.
     void order();
 
+    // The records in the order a pass evaluates them: the formula list's
+    // order, from the array kept beside it (built again first when the list
+    // has changed since it was last built).
+    std::vector<FormulaRecord> evaluation_order();
+
     // Worksheet erase: CALC and CIRC off.
     void reset();
 
@@ -84,6 +102,11 @@ private:
     void order_by_table(bool by_column);
     void visit(FormulaRecord f);
     void consider(CellAddr g);
+    void append_ordered(FormulaRecord f);
+    void note_ordered(FormulaRecord f);
+    void order_done();
+    void refresh_order();
+    void evaluate_checked(FormulaRecord f);
     void set_calc(bool on);
     void set_circ(bool on);
     void mark_redraw();
@@ -98,6 +121,12 @@ private:
     // State of the ordering pass.
     FormulaChain ordered_{};
     bool open_ = false;
+
+    // The evaluation order as the records' arena offsets (4 bytes each: a
+    // pass streams through them), and the list version it was built for.
+    std::vector<std::uint32_t> order_offsets_;
+    std::uint64_t order_version_ = 0;
+    bool order_built_ = false;
 };
 
 }  // namespace zel

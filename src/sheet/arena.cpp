@@ -191,8 +191,9 @@ std::optional<Arena::Offset> Arena::alloc(std::size_t bytes) {
     const std::uint32_t s = std::max(static_cast<std::uint32_t>(bytes), kMinBlock);
 
     // First fit: the slices in address order that may serve, each walked
-    // from its first free block.
-    for (std::uint32_t slice = fits_.find(0, s); slice < fits_.slices(); slice = fits_.find(slice + 1, s)) {
+    // from its first free block (none while the list is empty).
+    const std::uint32_t first = free_head_ == kNoBlock ? fits_.slices() : fits_.find(0, s);
+    for (std::uint32_t slice = first; slice < fits_.slices(); slice = fits_.find(slice + 1, s)) {
         const std::uint64_t lo = static_cast<std::uint64_t>(slice) << fits_.shift();
         const std::uint64_t hi = lo + (std::uint64_t{1} << fits_.shift());
         Offset cur = starts_.at_or_above(static_cast<std::uint32_t>(lo));

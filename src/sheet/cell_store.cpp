@@ -1,7 +1,9 @@
 #include "sheet/cell_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/restart.h"
@@ -28,26 +30,25 @@ void CellEntryRef::set_label_prefix(char c) const {
     if (text[0] != 0) text[0] = static_cast<std::uint8_t>(c);
 }
 
-CellStore::CellStore(std::uint32_t arena_bytes) : arena_(arena_bytes), table_(1) { account_table(); }
+void CellStore::FreeGrid::operator()(CellEntry* p) const { std::free(p); }
+
+namespace {
+
+// The whole grid as zero bytes (every entry empty). calloc leaves a block
+// this large to the system's zero pages: only the pages of cells ever used
+// are touched.
+CellEntry* new_grid() {
+    void* p = std::calloc(std::size_t{kColumns} * kRows, sizeof(CellEntry));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<CellEntry*>(p);
+}
+
+}  // namespace
+
+CellStore::CellStore(std::uint32_t arena_bytes) : arena_(arena_bytes), grid_(new_grid()) { account_table(); }
 
 void CellStore::account_table() {
     arena_.set_reserved(4u * static_cast<std::uint32_t>(cols_) * rows_);
-}
-
-CellView CellStore::lookup(CellAddr a) const {
-    CellView v;
-    if (!inside(a)) return v;
-    const CellEntry& e = slot(a);
-    v.kind_ = e.kind;
-    v.format_ = e.format;
-    v.outside_ = false;
-    if (e.kind == CellKind::Integer)
-        v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
-    else if (e.size != 0) {
-        v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
-        v.size_ = e.size;
-    }
-    return v;
 }
 
 CellEntryRef CellStore::entry(CellAddr a) {
@@ -56,23 +57,14 @@ CellEntryRef CellStore::entry(CellAddr a) {
 }
 
 void CellStore::make_addressable(CellAddr a) {
+    // Only the accounting grows: the grid already has a place, empty, for
+    // every cell of the worksheet.
     if (a.col > kColumns - 1) raise_error(Error::WorksheetFull);
     if (a.col >= cols_) {
         const std::uint32_t n = a.col - cols_ + 1u;
         const std::uint64_t cost = 4ull * n * rows_;
         if (cost >= arena_.gap()) raise_error(Error::MemoryFull);
-        const std::size_t old_c = cols_;
-        const std::size_t new_c = old_c + n;
-        table_.resize(new_c * rows_);
-        // Widen in place, last row first, so no row is overwritten before
-        // it has moved.
-        for (std::size_t r = rows_; r-- > 0;) {
-            auto src = table_.begin() + static_cast<std::ptrdiff_t>(r * old_c);
-            auto dst = table_.begin() + static_cast<std::ptrdiff_t>(r * new_c);
-            if (r != 0) std::copy_backward(src, src + static_cast<std::ptrdiff_t>(old_c), dst + static_cast<std::ptrdiff_t>(old_c));
-            std::fill(dst + static_cast<std::ptrdiff_t>(old_c), dst + static_cast<std::ptrdiff_t>(new_c), CellEntry{});
-        }
-        cols_ = static_cast<std::uint16_t>(new_c);
+        cols_ = static_cast<std::uint16_t>(cols_ + n);
         account_table();
     }
     if (a.row > kRows - 1) raise_error(Error::WorksheetFull);
@@ -81,7 +73,6 @@ void CellStore::make_addressable(CellAddr a) {
         const std::uint64_t cost = 4ull * n * cols_;
         if (cost >= arena_.gap()) raise_error(Error::MemoryFull);
         rows_ = static_cast<std::uint16_t>(rows_ + n);
-        table_.resize(static_cast<std::size_t>(cols_) * rows_);
         account_table();
     }
 }
@@ -203,6 +194,7 @@ void CellStore::move_entry(CellAddr from, CellAddr to) {
     else if (list_.tail == old_link)
         list_.tail = new_link;
     flags_.order_stale = true;
+    list_changed();
 }
 
 void CellStore::swap_entries(CellAddr a, CellAddr b) {
@@ -248,6 +240,7 @@ void CellStore::swap_entries(CellAddr a, CellAddr b) {
     if (x) x.set_address(b);
     if (y) y.set_address(a);
     flags_.order_stale = true;
+    list_changed();
 }
 
 CellStore::SetAside CellStore::set_aside(CellAddr a) {
@@ -278,7 +271,7 @@ std::optional<Range> CellStore::range_trim_to_used(Range range) const {
     const int c2 = std::min<int>(range.c2, cols_ - 1);
     const int r2 = std::min<int>(range.r2, rows_ - 1);
     const auto used = [&](int c, int r) {
-        return !table_[static_cast<std::size_t>(r) * cols_ + static_cast<std::size_t>(c)].empty();
+        return !slot(CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}).empty();
     };
     int last_row = -1;
     for (int r = r2; r >= r1 && last_row < 0; --r)
@@ -305,20 +298,19 @@ std::optional<Range> CellStore::range_trim_to_used(Range range) const {
 }
 
 void CellStore::reset() {
-    table_.assign(1, CellEntry{});
+    // Entries are only ever written inside the table: emptying its strips'
+    // rows empties the grid.
+    const std::size_t strips = (cols_ + kStripColumns - 1) / kStripColumns;
+    for (std::size_t k = 0; k < strips; ++k)
+        std::memset(static_cast<void*>(grid_.get() + k * kStripEntries), 0,
+                    (static_cast<std::size_t>(rows_) << kStripShift) * sizeof(CellEntry));
     cols_ = 1;
     rows_ = 1;
+    list_changed();
     arena_.reset();
     account_table();
     list_ = FormulaChain{};
     flags_.order_stale = false;
-}
-
-FormulaRecord CellStore::formula_at(CellAddr a) const {
-    if (!inside(a)) return FormulaRecord();
-    const CellEntry& e = slot(a);
-    if (e.kind != CellKind::Formula || e.size < FormulaRecord::kHeaderBytes) return FormulaRecord();
-    return FormulaRecord(const_cast<std::uint8_t*>(arena_.at(e.contents)));
 }
 
 void CellStore::formula_list_append(FormulaRecord r) {
@@ -332,6 +324,7 @@ void CellStore::formula_list_remove(FormulaRecord r) {
 }
 
 void CellStore::chain_append(FormulaChain& chain, FormulaRecord r) const {
+    list_changed();
     const FormulaLink link = r.link();
     r.set_next(kNoLink);
     r.set_prev(chain.tail);
@@ -343,6 +336,7 @@ void CellStore::chain_append(FormulaChain& chain, FormulaRecord r) const {
 }
 
 void CellStore::chain_push_front(FormulaChain& chain, FormulaRecord r) const {
+    list_changed();
     const FormulaLink link = r.link();
     r.set_prev(kNoLink);
     r.set_next(chain.head);
@@ -354,6 +348,7 @@ void CellStore::chain_push_front(FormulaChain& chain, FormulaRecord r) const {
 }
 
 void CellStore::chain_unlink(FormulaChain& chain, FormulaRecord r) const {
+    list_changed();
     const FormulaLink link = r.link();
     const FormulaLink p = r.prev();
     const FormulaLink n = r.next();

@@ -3,20 +3,29 @@
 // contents, the memory accounting that decides "Memory full", and the
 // formula list that recalculation walks.
 //
-// The cell table is a C x R row-major rectangle (entry (c, r) is number
-// r * C + c; C and R only grow until reset()). Addresses outside it read as
-// empty: blank, format 255, flagged outside, and protected.
+// The cell table is a C x R rectangle (C and R only grow until reset()).
+// Addresses outside it read as empty: blank, format 255, flagged outside,
+// and protected.
 //
-// Memory: each table entry costs 4 bytes, accounted at the arena's low end
-// (Arena::set_reserved), so the free gap is heap_low - 4 * C * R. The table
-// itself lives in a vector beside the arena, with 8-byte entries (32-bit
-// arena offset or the integer value, the block's size, kind, format byte):
-// a contents reference into a 32 MB arena does not fit in 4 bytes. Every
-// contents block (label text with its NUL, 8-byte double, formula record)
-// lives in the arena and never moves. Keeping the allocated size in the
-// entry means a block is always freed with exactly the size it was taken
-// with; for every cell stored through this interface that is the size the
-// cell's kind gives (label length + 1, 8, 20 + code length).
+// Memory: the table is accounted as C x R row-major entries of 4 bytes at
+// the arena's low end (Arena::set_reserved), so the free gap is heap_low -
+// 4 * C * R, and growing it costs and fails exactly as such a table would.
+// Where the entries physically are is a different matter: they live beside
+// the arena in one grid covering the whole worksheet (256 x 2048 entries of
+// 8 bytes, taken from the system as zero pages and touched only where cells
+// are used), laid out in strips of 8 columns: a strip holds all 2048 rows
+// of its 8 columns, row after row, so one 64-byte line holds 8 neighbours
+// of a row. Walking down a column then reads consecutive lines and walking
+// along a row reads every entry of a line; growing the table moves nothing.
+// An all-zero entry is an empty cell (the format byte is kept inverted).
+// An entry holds a 32-bit arena offset or the integer value, the block's
+// size, the kind and the format byte: a contents reference into a 32 MB
+// arena does not fit in 4 bytes. Every contents block (label text with its
+// NUL, 8-byte double, formula record) lives in the arena and never moves.
+// Keeping the allocated size in the entry means a block is always freed
+// with exactly the size it was taken with; for every cell stored through
+// this interface that is the size the cell's kind gives (label length + 1,
+// 8, 20 + code length).
 //
 // Errors go through raise_error (they throw zel::Restart):
 //   error 5  "Worksheet full"  column above 255 or row above 2047 made
@@ -29,9 +38,16 @@
 //
 // Recalculation flags: `changed` is left to whoever changes cells (the
 // store never sets it); `order_stale` is set by the store whenever a
-// formula record joins or leaves the formula list.
+// formula record joins or leaves the formula list. Every change to the
+// links of the formula records (the formula list or any chain threaded
+// through them), to which cell a record belongs, or to which records exist
+// advances formula_list_version(), so that whatever is built from the list
+// (the recalculation's evaluation order) knows when it must be built again.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,14 +58,18 @@
 
 namespace zel {
 
-// One slot of the cell table.
+// One slot of the cell table. All zero bytes is an empty cell (blank,
+// format 255): the format byte is kept inverted.
 struct CellEntry {
     std::uint32_t contents = 0;  // arena offset of the block, or (kind 2) the integer's bits
     std::uint16_t size = 0;      // bytes allocated for the block (0: none)
     CellKind kind = CellKind::Blank;
-    std::uint8_t format = fmt::kDefault;
-    bool empty() const { return kind == CellKind::Blank && format == fmt::kDefault; }
+    std::uint8_t inverted_format = 0;  // the format byte XOR 0xFF
+    std::uint8_t format() const { return static_cast<std::uint8_t>(inverted_format ^ 0xFF); }
+    void set_format(std::uint8_t f) { inverted_format = static_cast<std::uint8_t>(f ^ 0xFF); }
+    bool empty() const { return kind == CellKind::Blank && inverted_format == 0; }
 };
+static_assert(sizeof(CellEntry) == 8);
 
 // What a lookup sees of one cell. Valid until the cell is changed.
 class CellView {
@@ -84,12 +104,12 @@ private:
 };
 
 // A cell entry inside the table, for changing its format byte or a label's
-// prefix in place. Valid until the table grows or the store is reset.
+// prefix in place. Valid until the store is reset.
 class CellEntryRef {
 public:
     CellKind kind() const { return e_->kind; }
-    std::uint8_t format() const { return e_->format; }
-    void set_format(std::uint8_t f) const { e_->format = f; }
+    std::uint8_t format() const { return e_->format(); }
+    void set_format(std::uint8_t f) const { e_->set_format(f); }
     // Replaces the first character of a label; does nothing for other kinds,
     // for an empty label text, or for c == NUL.
     void set_label_prefix(char c) const;
@@ -122,7 +142,29 @@ public:
     bool inside(CellAddr a) const { return a.col < cols_ && a.row < rows_; }
 
     CellView lookup(CellAddr a) const;
-    std::uint8_t format_at(CellAddr a) const { return inside(a) ? slot(a).format : fmt::kDefault; }
+    std::uint8_t format_at(CellAddr a) const { return inside(a) ? slot(a).format() : fmt::kDefault; }
+
+    // The value a formula sees in a cell, as the bit pattern of a double:
+    // an integer cell's value, a number cell's double and a formula's
+    // stored value as they are (ERR and NA included), 0 for every other
+    // cell and outside the table. What lookup() gives, without the view.
+    std::uint64_t value_bits(CellAddr a) const {
+        if (!inside(a)) return 0;
+        const CellEntry& e = slot(a);
+        switch (e.kind) {
+            case CellKind::Integer:
+                return std::bit_cast<std::uint64_t>(
+                    static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents))));
+            case CellKind::Number:
+            case CellKind::Formula: {
+                if (e.size == 0) return 0;
+                std::uint64_t bits;
+                std::memcpy(&bits, arena_.at(e.contents), sizeof bits);
+                return bits;
+            }
+            default: return 0;
+        }
+    }
 
     // The entry of a cell inside the table; error 5 outside it (callers
     // make the cell addressable first).
@@ -202,6 +244,14 @@ public:
     template <class Action>
     void range_for_each(Range range, WalkOrder order, Action&& action);
 
+    // Calls value(bits) for every cell of `range` inside the table that
+    // gives a value to the list functions (a label, a number or a formula;
+    // blank cells and the unused kinds are passed over), column by column,
+    // with value_bits() of the cell (0 for a label). The range is taken as
+    // given (first <= last expected).
+    template <class Value>
+    void range_values(Range range, Value&& value) const;
+
     // The range with its last column and row pulled back to the last
     // non-empty entry (a blank with a non-default format counts); nullopt
     // when the range holds none.
@@ -224,7 +274,12 @@ public:
     // --- formula list -------------------------------------------------
     RecalcFlags& recalc_flags() { return flags_; }
     const RecalcFlags& recalc_flags() const { return flags_; }
-    FormulaChain& formula_list() { return list_; }
+    // The list to change it (the ordering pass replaces it whole): taking it
+    // so counts as a change of the list. Readers use the const form.
+    FormulaChain& formula_list() {
+        list_changed();
+        return list_;
+    }
     const FormulaChain& formula_list() const { return list_; }
 
     // The formula record of a cell (invalid when the cell holds no formula).
@@ -244,21 +299,91 @@ public:
     void chain_push_front(FormulaChain& chain, FormulaRecord r) const;
     void chain_unlink(FormulaChain& chain, FormulaRecord r) const;
 
+    // Counts the changes to the formula records' links, addresses and
+    // existence (see the top of this file).
+    std::uint64_t formula_list_version() const { return list_version_; }
+
 private:
-    std::size_t index(CellAddr a) const { return static_cast<std::size_t>(a.row) * cols_ + a.col; }
-    CellEntry& slot(CellAddr a) { return table_[index(a)]; }
-    const CellEntry& slot(CellAddr a) const { return table_[index(a)]; }
+    // The grid: strips of 8 columns, each all 2048 rows of its columns,
+    // row after row (see the top of this file).
+    static constexpr unsigned kStripShift = 3;
+    static constexpr unsigned kStripColumns = 1u << kStripShift;
+    static constexpr std::size_t kStripEntries = std::size_t{kStripColumns} * kRows;
+    static constexpr std::size_t index(CellAddr a) {
+        return (static_cast<std::size_t>(a.col >> kStripShift) * kStripEntries) +
+               (static_cast<std::size_t>(a.row) << kStripShift) + (a.col & (kStripColumns - 1));
+    }
+    CellEntry& slot(CellAddr a) { return grid_.get()[index(a)]; }
+    const CellEntry& slot(CellAddr a) const { return grid_.get()[index(a)]; }
     void account_table();
     void free_contents(CellEntry& e);
+    void list_changed() const { ++list_version_; }
+
+    struct FreeGrid {
+        void operator()(CellEntry* p) const;
+    };
 
     Arena arena_;
-    std::vector<CellEntry> table_;
+    std::unique_ptr<CellEntry, FreeGrid> grid_;
     std::uint16_t cols_ = 1;
     std::uint16_t rows_ = 1;
     bool protection_ = false;
     RecalcFlags flags_;
     FormulaChain list_;
+    // Advanced by the chain operations too, which change records rather
+    // than the store (they are const for that reason).
+    mutable std::uint64_t list_version_ = 0;
 };
+
+inline FormulaRecord CellStore::formula_at(CellAddr a) const {
+    if (!inside(a)) return FormulaRecord();
+    const CellEntry& e = slot(a);
+    if (e.kind != CellKind::Formula || e.size < FormulaRecord::kHeaderBytes) return FormulaRecord();
+    return FormulaRecord(const_cast<std::uint8_t*>(arena_.at(e.contents)));
+}
+
+inline CellView CellStore::lookup(CellAddr a) const {
+    CellView v;
+    if (!inside(a)) return v;
+    const CellEntry& e = slot(a);
+    v.kind_ = e.kind;
+    v.format_ = e.format();
+    v.outside_ = false;
+    if (e.kind == CellKind::Integer)
+        v.integer_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(e.contents));
+    else if (e.size != 0) {
+        v.block_ = const_cast<std::uint8_t*>(arena_.at(e.contents));
+        v.size_ = e.size;
+    }
+    return v;
+}
+
+template <class Value>
+void CellStore::range_values(Range range, Value&& value) const {
+    if (range.c1 >= cols_ || range.r1 >= rows_) return;
+    const int last_col = range.c2 < cols_ ? range.c2 : cols_ - 1;
+    const int last_row = range.r2 < rows_ ? range.r2 : rows_ - 1;
+    for (int c = range.c1; c <= last_col; ++c) {
+        const CellEntry* e = &slot(CellAddr{static_cast<std::uint16_t>(c), range.r1});
+        for (int r = range.r1; r <= last_row; ++r, e += kStripColumns) {
+            switch (e->kind) {
+                case CellKind::Label: value(std::uint64_t{0}); break;
+                case CellKind::Integer:
+                    value(std::bit_cast<std::uint64_t>(
+                        static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(e->contents)))));
+                    break;
+                case CellKind::Number:
+                case CellKind::Formula: {
+                    std::uint64_t bits = 0;
+                    if (e->size != 0) std::memcpy(&bits, arena_.at(e->contents), sizeof bits);
+                    value(bits);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+}
 
 template <class Action>
 void CellStore::range_for_each(Range range, WalkOrder order, Action&& action) {

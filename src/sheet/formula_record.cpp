@@ -9,7 +9,7 @@ FormulaRecord FormulaRecord::init(std::uint8_t* bytes, CellAddr cell, std::uint1
     r.set_next(kNoLink);
     r.set_prev(kNoLink);
     put_u16(bytes + 16, static_cast<std::uint16_t>(cell.col & kColumnMask));
-    put_u16(bytes + 18, cell.row);
+    put_u16(bytes + 18, static_cast<std::uint16_t>(cell.row & kRowMask));  // check tag 0
     return r;
 }
 

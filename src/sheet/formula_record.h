@@ -12,8 +12,16 @@
 //   13  previous     3  link to the previous record on its list
 //   16  column word  2  little-endian; bits 0..13 the column, bit 15 the
 //                       "in progress" mark, bit 14 the "ordered" mark
-//   18  row          2  unsigned, little-endian
+//   18  row word     2  little-endian; bits 0..10 the row, bits 11..15 the
+//                       check tag
 //   20  code         code length bytes
+//
+// The check tag is what the recalculation found out about the code when it
+// first checked it (formula/code_check.h says what its values mean); a
+// fresh record has tag 0, "not checked". The tag describes the opcodes and
+// the count bytes only: rewriting the words of the code's references (as
+// Move, Insert, Delete and Combine do) leaves it true. Whoever changes
+// anything else in the code of a stored record must set the tag back to 0.
 //
 // Links are packed cell addresses (column in bits 11..18, row in bits
 // 0..10; 0xFFFFFF is "none"): one cell lookup finds the record, and three
@@ -49,6 +57,8 @@ public:
     static constexpr std::uint16_t kOrdered = 0x4000;
     static constexpr std::uint16_t kMarks = kInProgress | kOrdered;
     static constexpr std::uint16_t kColumnMask = 0x3FFF;
+    static constexpr std::uint16_t kRowMask = 0x07FF;
+    static constexpr unsigned kTagShift = 11;
 
     FormulaRecord() = default;
     explicit FormulaRecord(std::uint8_t* bytes) : p_(bytes) {}
@@ -82,13 +92,20 @@ public:
     std::uint16_t column_word() const { return get_u16(p_ + 16); }
     void set_column_word(std::uint16_t w) const { put_u16(p_ + 16, w); }
     std::uint16_t column() const { return column_word() & kColumnMask; }
-    std::uint16_t row() const { return get_u16(p_ + 18); }
+    std::uint16_t row() const { return get_u16(p_ + 18) & kRowMask; }
     CellAddr address() const { return CellAddr{column(), row()}; }
     FormulaLink link() const { return pack_link(address()); }
-    // Changes the cell the record belongs to; the marks are kept.
+    // Changes the cell the record belongs to; the marks and the check tag
+    // are kept.
     void set_address(CellAddr a) const {
         set_column_word(static_cast<std::uint16_t>((column_word() & kMarks) | (a.col & kColumnMask)));
-        put_u16(p_ + 18, a.row);
+        put_u16(p_ + 18, static_cast<std::uint16_t>((get_u16(p_ + 18) & ~kRowMask) | (a.row & kRowMask)));
+    }
+
+    // The check tag, 0..31 (0: not checked).
+    std::uint8_t check_tag() const { return static_cast<std::uint8_t>(get_u16(p_ + 18) >> kTagShift); }
+    void set_check_tag(std::uint8_t tag) const {
+        put_u16(p_ + 18, static_cast<std::uint16_t>(row() | ((tag & 0x1F) << kTagShift)));
     }
 
     bool in_progress() const { return (column_word() & kInProgress) != 0; }

@@ -25,6 +25,7 @@
 //     and nonzero values below 2^-1023 are ERR); x / 0 is ERR.
 //   - storing rounds half away from zero at the 53rd bit.
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <optional>
 
@@ -121,6 +122,30 @@ std::optional<std::int16_t> wv_round_to_int16(const WorkingValue& a);
 // Whether a is zero, or integral with magnitude at most 32767; the value.
 bool wv_is_small_int(const WorkingValue& a, std::int16_t* value = nullptr);
 
+// The stored double of a sum of two stored doubles, given and returned as
+// bit patterns: to_bits(wv_add(from_bits(a), from_bits(b))), or with b
+// negated for a difference, exactly those bits whatever the operands.
+// When the exact sum is itself a normal double (or zero), so is the working
+// sum and its rounding changes nothing: the processor's addition then gives
+// the answer at once, and only the other cases take the working arithmetic.
+std::uint64_t stored_sum(std::uint64_t a, std::uint64_t b, bool subtract);
+
+// A running sum of stored doubles, each added on the right of the sum so
+// far, as wv_add gives it from zero: value() is bit for bit what adding the
+// same values one by one with wv_add gives. While every partial sum is
+// exactly a double the processor keeps it; from the first one that is not,
+// the working arithmetic takes over.
+class StoredSum {
+public:
+    void add_bits(std::uint64_t bits);
+    WorkingValue value() const;
+
+private:
+    double exact_ = 0.0;         // the sum while it is exact (never -0, never subnormal)
+    WorkingValue working_{};     // the sum once it is not
+    bool in_working_ = false;
+};
+
 namespace detail {
 // The integer kernels written out with 64-bit arithmetic only; the
 // arithmetic above uses the compiler's 128-bit forms or the processor's
@@ -153,6 +178,66 @@ constexpr WorkingValue WorkingValue::from_int64(std::int64_t n) {
     v.exponent = static_cast<std::uint16_t>(kBias + 63 - shift);
     v.significand = m << shift;
     return v;
+}
+
+namespace detail {
+
+// A stored double as the working arithmetic reads it, when that is a plain
+// double: zero for zeros and subnormals (both read as zero), the double
+// itself when it is normal; false for ERR and NA.
+inline bool plain_double(std::uint64_t bits, double* d) {
+    const std::uint64_t e = (bits >> 52) & 0x7FF;
+    if (e == 0x7FF) return false;
+    *d = e == 0 ? 0.0 : std::bit_cast<double>(bits);
+    return true;
+}
+
+// s = a + b when that sum is exact and s is zero or a normal double.
+// The error term of the sum (Knuth's two-sum, additions only, so nothing
+// can be fused) is zero exactly when no bit was lost. a is never -0 (zeros
+// come through plain_double as +0), so neither is s.
+inline bool exact_double_sum(double a, double b, double* s) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+    (void)a, (void)b, (void)s;
+    return false;  // extended intermediate precision: leave it to the working arithmetic
+#else
+    const double sum = a + b;
+    const std::uint64_t e = (std::bit_cast<std::uint64_t>(sum) >> 52) & 0x7FF;
+    if (e == 0x7FF || (e == 0 && sum != 0.0)) return false;
+    const double bv = sum - a;
+    const double av = sum - bv;
+    if ((a - av) + (b - bv) != 0.0) return false;
+    *s = sum;
+    return true;
+#endif
+}
+
+}  // namespace detail
+
+inline std::uint64_t stored_sum(std::uint64_t a, std::uint64_t b, bool subtract) {
+    double x, y, s;
+    if (detail::plain_double(a, &x) && detail::plain_double(b, &y) &&
+        detail::exact_double_sum(x, subtract ? -y : y, &s))
+        return std::bit_cast<std::uint64_t>(s);
+    const WorkingValue l = WorkingValue::from_bits(a), r = WorkingValue::from_bits(b);
+    return (subtract ? wv_sub(l, r) : wv_add(l, r)).to_bits();
+}
+
+inline void StoredSum::add_bits(std::uint64_t bits) {
+    double v, s;
+    if (!in_working_) {
+        if (detail::plain_double(bits, &v) && detail::exact_double_sum(exact_, v, &s)) {
+            exact_ = s;
+            return;
+        }
+        working_ = WorkingValue::from_bits(std::bit_cast<std::uint64_t>(exact_));
+        in_working_ = true;
+    }
+    working_ = wv_add(working_, WorkingValue::from_bits(bits));
+}
+
+inline WorkingValue StoredSum::value() const {
+    return in_working_ ? working_ : WorkingValue::from_bits(std::bit_cast<std::uint64_t>(exact_));
 }
 
 constexpr WorkingValue wv_nudge_bit(const WorkingValue& a, int bit) {

@@ -139,6 +139,29 @@ public:
     // Replaces entry k with a number.
     void set(int k, const WorkingValue& v);
 
+    // --- for code that passed the formula check --------------------------
+    // Such code never takes more entries than the stack holds, never gives
+    // a range to arithmetic and never pushes past the 61st entry, so these
+    // leave out the checks the operations above make. Nothing else may use
+    // them.
+    void push_trusted(const WorkingValue& v) {
+        Entry& e = entries_[static_cast<std::size_t>(depth_++)];
+        e.value = v;
+        e.is_range = false;
+    }
+    // The two top entries replaced by f(below, top).
+    template <class F>
+    void combine_trusted(F f) {
+        --depth_;
+        Entry& e = entries_[static_cast<std::size_t>(depth_ - 1)];
+        e.value = f(e.value, entries_[static_cast<std::size_t>(depth_)].value);
+        e.is_range = false;
+    }
+    void negate_trusted() {
+        Entry& e = entries_[static_cast<std::size_t>(depth_ - 1)];
+        e.value = wv_neg(e.value);
+    }
+
 private:
     void need(int n) const;          // at least n entries, else error 25
     Entry& slot_for_push();          // the next free entry, within capacity
