@@ -12,21 +12,15 @@
 #include "app/program_objects.h"
 #include "platform/disk.h"
 #include "platform/environment.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_drives.h"
 #include "screen/cell_description.h"
 #include "support/sheet_loop.h"
 
 namespace zel::testing {
 
-class CommandSession : public ::testing::Test {
+class CommandSession : public ::testing::Test, protected ScratchDrives {
 protected:
-    CommandSession()
-        : home_(tree_.make_dir("home")),
-          work_(tree_.make_dir("work")),
-          disk(fixed_environment({{"ZEL_DRIVE_A", home_}, {"ZEL_DRIVE_B", work_}})) {
-        (void)chdir(home_.c_str());
-        disk.record_launch_directory();
-        disk.change_directory("B:\\");
+    CommandSession() {
         commands.erase_all();
     }
 
@@ -52,12 +46,8 @@ protected:
     }
     WindowBlock& window() { return sheet.settings.window(); }
 
-    CwdGuard cwd_;
-    ScratchDir tree_;
-    std::string home_, work_;
     CountingDisplay d{80, 25};
     ScriptKeys kb;
-    Disk disk;
     ProgramObjects objects{d, kb, disk, 1u << 22};
     ScreenWriter& s = objects.screen;
     Keys& keys = objects.keys;

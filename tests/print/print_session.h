@@ -12,20 +12,14 @@
 #include "platform/disk.h"
 #include "platform/environment.h"
 #include "print/recording_printer.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_drives.h"
 #include "support/sheet_loop.h"
 
 namespace zel::testing {
 
-class PrintSession : public ::testing::Test {
+class PrintSession : public ::testing::Test, protected ScratchDrives {
 protected:
-    PrintSession()
-        : home_(tree_.make_dir("home")),
-          work_(tree_.make_dir("work")),
-          disk(fixed_environment({{"ZEL_DRIVE_A", home_}, {"ZEL_DRIVE_B", work_}})) {
-        (void)chdir(home_.c_str());
-        disk.record_launch_directory();
-        disk.change_directory("B:\\");
+    PrintSession() {
         objects.commands.erase_all();
         objects.printing.hooks.today = [] { return CalendarDate{1985, 1, 5}; };
     }
@@ -50,12 +44,8 @@ protected:
     }
     PrintSettings& print_settings() { return sheet.settings.print; }
 
-    CwdGuard cwd_;
-    ScratchDir tree_;
-    std::string home_, work_;
     CountingDisplay d{80, 25};
     ScriptKeys kb;
-    Disk disk;
     RecordingPrinter printer;
     ProgramObjects objects{d, kb, disk, 1u << 22, &printer};
     Worksheet& sheet = objects.sheet;
