@@ -17,27 +17,14 @@
 #include "sheet/number_stack.h"
 #include "sheet/worksheet.h"
 
+#include "bench_sheet.h"
+
 namespace {
 
 using namespace zel;
 
-CellAddr cell(int c, int r) { return CellAddr{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r)}; }
-
-struct Sheet {
-    Worksheet sheet{33554432};
-    NumberStack stack;
-    Recalc recalc{sheet.cells, stack, sheet.settings};
-    SheetEdit edit{sheet, recalc, nullptr, {}};
-
-    Sheet() { graph_block_reset(sheet.settings.current_graph); }
-
-    void formula(CellAddr at, const std::string& text) {
-        FormulaBuffer buf{};
-        const CompileResult r = formula_compile(text, at, stack, buf, &sheet.range_names);
-        if (!r.ok) throw std::runtime_error("does not compile: " + text);
-        sheet.cells.store_formula(at, buf.data(), static_cast<std::uint16_t>(r.length));
-    }
-};
+using bench::cell;
+using bench::Sheet;
 
 // Rows 1..2048: A a key of 50 values, B a label of 200, C the row's tag.
 void shuffle_rows(Sheet& s, std::mt19937& rng) {

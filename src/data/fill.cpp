@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "commands/copy_move.h"
+#include "commands/insert_delete.h"
 #include "sheet/cell_store_number.h"
 #include "sheet/number.h"
 #include "sheet/range_ops.h"
@@ -10,12 +11,9 @@
 namespace zel {
 
 void fill_range(const SheetEdit& edit, NumberStack& stack, Range range, const FillSequence& sequence) {
+    range_erase(edit, range);
     range = ordered(range);
     CellStore& cells = edit.cells();
-    edit.recalc.mark_changed();
-    edit.show_wait();
-    edit.mark_redraw();
-    cells.range_for_each(range, WalkOrder::ByColumn, [&](CellAddr a, const CellView&) { cells.clear(a); });
 
     const WorkingValue start = WorkingValue::from_double(sequence.start);
     const WorkingValue step = WorkingValue::from_double(sequence.step);

@@ -17,24 +17,11 @@ namespace {
 class FindScope {
 public:
     explicit FindScope(SheetContext& context)
-        : context_(context), window_(context.settings().current_window), mode_(context.screen().mode()) {
-        const WindowBlock& w = context.window();
-        column_ = w.cursor_column;
-        row_ = w.cursor_row;
-        left_ = w.left_column;
-        top_ = w.top_row;
-    }
+        : context_(context), place_(PointerPlace::of(context.settings())), mode_(context.screen().mode()) {}
     FindScope(const FindScope&) = delete;
     FindScope& operator=(const FindScope&) = delete;
     ~FindScope() {
-        WorksheetSettings& s = context_.settings();
-        s.current_window = window_;
-        WindowBlock& w = s.window();
-        w.cursor_column = column_;
-        w.cursor_row = row_;
-        w.left_column = left_;
-        w.top_row = top_;
-        count_columns(w);
+        place_.restore(context_.settings());
         context_.view.set_point_range(std::nullopt);
         context_.screen().mark_for_redraw();
         context_.screen().set_mode(mode_);
@@ -42,9 +29,8 @@ public:
 
 private:
     SheetContext& context_;
-    int window_;
+    PointerPlace place_;
     Mode mode_;
-    std::uint16_t column_ = 0, row_ = 0, left_ = 0, top_ = 0;
 };
 
 // The pointer stays on the sheet whatever corners the range has.

@@ -253,4 +253,21 @@ void fit_windows_to_resized_screen(WorksheetSettings& s, int screen_width, int s
     fit_windows_to_screen(s, screen_width, screen_height);
 }
 
+PointerPlace PointerPlace::of(const WorksheetSettings& s) {
+    const WindowBlock& w = s.window();
+    return PointerPlace{s.current_window, w.cursor_column, w.cursor_row, w.left_column, w.top_row};
+}
+
+bool PointerPlace::restore(WorksheetSettings& s) const {
+    const bool changed = s.current_window != window || s.window().left_column != left || s.window().top_row != top;
+    s.current_window = window;
+    WindowBlock& w = s.window();
+    w.cursor_column = column;
+    w.cursor_row = row;
+    w.left_column = left;
+    w.top_row = top;
+    count_columns(w);
+    return changed;
+}
+
 }  // namespace zel

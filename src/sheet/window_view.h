@@ -97,4 +97,15 @@ void fit_windows_to_screen(WorksheetSettings& settings, int screen_width, int sc
 // second takes the rest. Titles that still fit are kept.
 void fit_windows_to_resized_screen(WorksheetSettings& settings, int screen_width, int screen_height);
 
+// The pointer, the current window and its scroll position, kept while
+// the pointer wanders (pointing, Find) and put back when it ends.
+struct PointerPlace {
+    int window = 0;
+    std::uint16_t column = 0, row = 0, left = 0, top = 0;
+
+    static PointerPlace of(const WorksheetSettings& s);
+    // Puts it back; true when the window shown changed.
+    bool restore(WorksheetSettings& s) const;
+};
+
 }  // namespace zel

@@ -5,6 +5,7 @@
 #include "base/restart.h"
 #include "formula/ref_parse.h"
 #include "formula/reference_word.h"
+#include "sheet/window_view.h"
 #include "ui/help_contexts.h"
 #include "ui/keys.h"
 #include "ui/ready_entry.h"
@@ -21,30 +22,6 @@ std::string corner_text(CellAddr a, bool col_abs, bool row_abs) {
     s += std::to_string(a.row + 1);
     return s;
 }
-
-// The pointer, the current window and its scroll position, kept while
-// pointing and put back when it ends.
-struct PointerPlace {
-    int window = 0;
-    std::uint16_t column = 0, row = 0, left = 0, top = 0;
-
-    static PointerPlace of(const WorksheetSettings& s) {
-        const WindowBlock& w = s.window();
-        return PointerPlace{s.current_window, w.cursor_column, w.cursor_row, w.left_column, w.top_row};
-    }
-    // Puts it back; true when the window shown changed.
-    bool restore(WorksheetSettings& s) const {
-        const bool changed = s.current_window != window || s.window().left_column != left || s.window().top_row != top;
-        s.current_window = window;
-        WindowBlock& w = s.window();
-        w.cursor_column = column;
-        w.cursor_row = row;
-        w.left_column = left;
-        w.top_row = top;
-        count_columns(w);
-        return changed;
-    }
-};
 
 class Pointing {
 public:
